@@ -1,0 +1,34 @@
+// Deriving the command text from the command tail, and the tool's one upper-casing rule.
+#include "app/command_text.hpp"
+
+namespace app {
+
+std::string command_tail(const std::vector<std::string>& words) {
+  std::string tail;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += words[i];
+  }
+  return tail;
+}
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  }
+  return out;
+}
+
+CommandText derive_command_text(std::string_view tail) {
+  std::size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;  // blanks only, never tabs
+  std::size_t end = start;
+  while (end < tail.size() && tail[end] != '\r' && tail[end] != '\0') ++end;
+  CommandText out;
+  out.typed = std::string(tail.substr(start, end - start));
+  out.text = upper_case(out.typed);
+  return out;
+}
+
+}  // namespace app

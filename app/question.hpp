@@ -1,0 +1,21 @@
+// The batch-limit question: one prompt, one accepted keystroke, Y or N in either case.
+#pragma once
+
+#include <optional>
+
+#include "app/console.hpp"
+#include "host/keyboard.hpp"
+
+namespace app {
+
+inline constexpr std::string_view kQuestionPrompt =
+    "Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?";
+
+// Whether an answer byte, upper-cased, is the letter that says batch limits are in use.
+bool uses_batch_limits(char answer);
+
+// Asks the question and gives the answer byte as typed (Y, y, N or n), or nothing when
+// redirected input ran out first.
+std::optional<char> ask_batch_limits(Console& console, host::Keyboard& keyboard);
+
+}  // namespace app

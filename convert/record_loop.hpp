@@ -1,0 +1,29 @@
+// The record loop: every 18 fields make a PWRD record, and each record gives one line of the
+// level-limit list: field 2, twelve blanks, then field 6 or "30".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "convert/field_reader.hpp"
+#include "convert/list_writer.hpp"
+
+namespace convert {
+
+inline constexpr int kFieldsPerRecord = 18;
+inline constexpr int kLevelField = 2;
+inline constexpr int kLimitField = 6;
+inline constexpr std::string_view kSeparator = "            ";  // twelve blanks
+inline constexpr std::string_view kFixedLimit = "30";
+inline constexpr std::size_t kMaxLine = 32767;
+
+// Composes the list line of one record into line. Signals a failure when it would be longer
+// than kMaxLine.
+void compose_line(std::string& line, std::string_view level, std::string_view limit);
+
+// Reads every record and writes its line. batch_limits: the limit field is copied; otherwise
+// every line gets "30".
+void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits);
+
+}  // namespace convert

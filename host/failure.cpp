@@ -1,0 +1,74 @@
+// Failure kinds, their report texts, and the mapping of this host's errno values onto them.
+#include "host/failure.hpp"
+
+#include <cerrno>
+
+namespace host {
+
+std::string_view failure_text(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kDiskFull:
+      return "Disk full";
+    case FailureKind::kPermissionDenied:
+      return "Permission denied";
+    case FailureKind::kPathFileAccess:
+      return "Path/File access error";
+    case FailureKind::kDeviceIo:
+      return "Device I/O error";
+    case FailureKind::kDeviceUnavailable:
+      return "Device unavailable";
+    case FailureKind::kDeviceTimeout:
+      return "Device timeout";
+    case FailureKind::kOutOfMemory:
+      return "Out of memory";
+    case FailureKind::kStringSpaceCorrupt:
+      return "String space corrupt";
+    case FailureKind::kOutOfStackSpace:
+      return "Out of stack space";
+    case FailureKind::kBadFileName:
+      return "Bad file name";
+    case FailureKind::kFileNotFound:
+      return "File not found";
+    case FailureKind::kInputPastEnd:
+      return "Input past end";
+    case FailureKind::kFieldTooLong:
+    case FailureKind::kLineTooLong:
+      return "String too long";
+    case FailureKind::kSameFile:
+      return "File already open";
+    case FailureKind::kUnprintable:
+      break;
+  }
+  return "Unprintable error";
+}
+
+bool is_trappable(FailureKind kind) {
+  return kind != FailureKind::kStringSpaceCorrupt && kind != FailureKind::kOutOfStackSpace;
+}
+
+FailureKind kind_from_errno(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FailureKind::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return FailureKind::kPermissionDenied;
+    case EIO:
+      return FailureKind::kDeviceIo;
+    case ENXIO:
+    case ENODEV:
+      return FailureKind::kDeviceUnavailable;
+    case ETIMEDOUT:
+      return FailureKind::kDeviceTimeout;
+    default:
+      return FailureKind::kPathFileAccess;
+  }
+}
+
+void signal_failure(FailureKind kind, Site site) { throw Failure(kind, site); }
+
+}  // namespace host

@@ -1,0 +1,58 @@
+// Turns the bytes that a terminal sends into keystrokes. Pure: bytes and quiet time in,
+// keystrokes out, no I/O, so tables of byte strings can test it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+// One keystroke. Keys that produce no character (function, cursor and editing keys,
+// Alt with any key, an escape sequence of any kind) give the byte 0x00.
+struct Key {
+  std::uint8_t byte;
+  friend bool operator==(Key, Key) = default;
+};
+
+// At most two keystrokes complete on one input: an unfinished key cut short by the byte
+// that follows it, and that byte as a key of its own.
+struct Keys {
+  std::array<Key, 2> key{};
+  std::size_t count = 0;
+  void push(Key k) { key[count++] = k; }
+};
+
+class KeyDecoder {
+ public:
+  // Quiet time after which a lone ESC counts as the Esc key.
+  static constexpr int kEscQuietMs = 50;
+
+  Keys feed(std::uint8_t byte);
+  // Reports that elapsed_ms of quiet passed since the last byte.
+  Keys quiet(int elapsed_ms);
+  // True while a key has begun and not yet completed.
+  bool pending() const { return state_ != State::kGround; }
+
+ private:
+  enum class State : std::uint8_t {
+    kGround,
+    kEsc,        // ESC seen
+    kEscEsc,     // ESC ESC seen: Alt with Esc, or Alt with a sequence
+    kCsi,        // ESC [ seen, inside parameters and intermediates
+    kCsiFirst,   // ESC [ seen, nothing after it yet
+    kLinuxFn,    // ESC [ [ seen: the Linux console's F1 to F5
+    kSs3,        // ESC O seen
+    kUtf8,       // inside a multi-byte UTF-8 character
+  };
+
+  Keys ground(std::uint8_t byte);
+  void start_utf8(std::uint8_t lead, bool alt);
+
+  State state_ = State::kGround;
+  int utf8_left_ = 0;
+  bool utf8_alt_ = false;
+  int quiet_ms_ = 0;
+};
+
+}  // namespace host
