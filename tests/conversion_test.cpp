@@ -1,0 +1,103 @@
+// The conversion step on real files: what is opened, guarded and left behind.
+#include "convert/conversion.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/command_text.hpp"
+#include "host/failure.hpp"
+#include "scratch_dir.hpp"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+std::string record(const std::string& level, const std::string& limit) {
+  std::string out;
+  for (int f = 1; f <= 18; ++f) {
+    out += f == 2 ? level : f == 6 ? limit : 'F' + std::to_string(f);
+    out += "\r\n";
+  }
+  return out;
+}
+
+// Runs the conversion, and closes what is open as the ending does after a failure.
+std::optional<host::FailureKind> run(const std::string& typed, bool batch_limits = true) {
+  convert::Conversion conversion(host::real_system());
+  const app::CommandText t = app::derive_command_text(typed);
+  try {
+    conversion.run(t.text, t.typed, batch_limits);
+  } catch (const host::Failure& f) {
+    conversion.close_all();
+    return f.kind();
+  }
+  return std::nullopt;
+}
+
+TEST(Conversion, WritesTheListInTheCurrentDirectory) {
+  ScratchDir dir;
+  std::filesystem::create_directories("pcb");
+  ScratchDir::write("pcb/PWRD", record("10", "5") + record("20", "7"));
+  EXPECT_EQ(run("pcb/pwrd"), std::nullopt);
+  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"),
+            "10            5\r\n20            7\r\n");
+}
+
+TEST(Conversion, SameFileGuardLeavesTheListUnchanged) {
+  const std::string old = record("1", "2");
+  for (const std::string spelling :
+       {"LEVELLIM.LST", "levellim.lst", "./LEVELLIM.LST", "sub/../LEVELLIM.LST", "FULL",
+        "LINK", "HARD"}) {
+    ScratchDir dir;
+    std::filesystem::create_directories("sub");
+    ScratchDir::write("LEVELLIM.LST", old);
+    std::filesystem::create_symlink("LEVELLIM.LST", "LINK");
+    std::filesystem::create_hard_link("LEVELLIM.LST", "HARD");
+    const std::string typed = spelling == "FULL" ? dir.path() + "/levellim.lst" : spelling;
+    EXPECT_EQ(run(typed), host::FailureKind::kSameFile) << spelling;
+    EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), old) << spelling;
+  }
+}
+
+TEST(Conversion, FailuresBeforeTheListOpensLeaveItUntouched) {
+  for (const std::string typed : {"missing", "nodir/pwrd", "adir", "\t", "c:\\pwrd"}) {
+    ScratchDir dir;
+    std::filesystem::create_directories("adir");
+    ScratchDir::write("LEVELLIM.LST", "old\r\n");
+    EXPECT_NE(run(typed), std::nullopt) << typed;
+    EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "old\r\n") << typed;
+  }
+  ScratchDir dir;
+  EXPECT_NE(run("missing"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists("LEVELLIM.LST"));  // none is created
+}
+
+TEST(Conversion, FailureInTheLoopKeepsEveryComposedLine) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", std::string(3000, 'o'));
+  std::string input = record("10", "5");
+  for (int f = 1; f <= 6; ++f) input.append("G").append(std::to_string(f)).append("\r\n");  // 24 fields
+  ScratchDir::write("PWRD", input);
+  EXPECT_EQ(run("pwrd", false), host::FailureKind::kInputPastEnd);
+  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "10            30\r\nG2            30\r\n");
+}
+
+TEST(Conversion, EarlyFailureEmptiesAnOldList) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "old\r\n");
+  ScratchDir::write("PWRD", "A1\r\nA2\r\n");
+  EXPECT_EQ(run("PWRD"), host::FailureKind::kInputPastEnd);
+  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "");
+}
+
+TEST(Conversion, EmptyPwrdGivesAnEmptyList) {
+  ScratchDir dir;
+  ScratchDir::write("PWRD", "");
+  EXPECT_EQ(run("PWRD"), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists("LEVELLIM.LST"));
+  EXPECT_EQ(std::filesystem::file_size("LEVELLIM.LST"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Field reader: how bytes split into fields, and what value each field gives.
+#include "convert/field_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/failure.hpp"
+#include "memory_source.hpp"
+#include "memory_system.hpp"
+
+namespace {
+
+using testing_support::MemorySource;
+using testing_support::visible;
+
+// Reads fields until the end-of-data test is true; "!" stands for "input past end".
+std::vector<std::string> fields_of(const std::string& input, std::size_t chunk) {
+  MemorySource src(input, chunk);
+  convert::FieldReader reader(src);
+  std::vector<std::string> out;
+  std::string value;
+  while (!reader.at_end()) {
+    try {
+      reader.next_field(value);
+      out.push_back(visible(value));
+    } catch (const host::Failure& f) {
+      out.push_back(f.kind() == host::FailureKind::kInputPastEnd ? "!" : "too long");
+      break;
+    }
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::vector<std::string> fields;
+};
+
+class FieldTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FieldTable, SplitsAndTakesValues) {
+  const Case& c = GetParam();
+  // The same fields whatever the block boundaries are.
+  for (std::size_t chunk : {512u, 1u, 2u, 3u}) {
+    EXPECT_EQ(fields_of(c.input, chunk), c.fields) << c.name << " with reads of " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldTable,
+    ::testing::Values(
+        Case{"empty data", "", {}},
+        Case{"Ctrl-Z first", "\x1a" "A\r\n", {}},
+        Case{"CR LF lines", "A1\r\nA2\r\n", {"A1", "A2"}},
+        Case{"last line without line end", "A1\r\nA2", {"A1", "A2"}},
+        Case{"CR-only lines", "A1\rA2\r", {"A1", "A2"}},
+        Case{"CR then other byte stays", "A\rB", {"A", "B"}},
+        Case{"one LF after CR only", "A\r\n\nB\r\n", {"A", "B"}},
+        Case{"LF does not end a field", "A\nB\nC", {"ABC"}},
+        Case{"LF CR does not end a field", "A\n\rB\rC", {"AB", "C"}},
+        Case{"LF LF CR drops one CR", "A\n\n\r\rB", {"A", "B"}},
+        Case{"comma splits", "10,20\r\n", {"10", "20"}},
+        Case{"two commas give an empty value", "a,,b", {"a", "", "b"}},
+        Case{"comma at the end, then no data", "a,", {"a"}},
+        Case{"quoted comma", "\"10,20\"\r\nX", {"10,20", "X"}},
+        Case{"quoted CR LF kept", "\"a\r\nb\"\r\n", {"a\\r\\nb"}},
+        Case{"quoted blanks kept", "  \"  x  \"  ,y", {"  x  ", "y"}},
+        Case{"empty quotes", "\"\"\r\n", {""}},
+        Case{"unclosed quote runs to the end", "\"abc", {"abc"}},
+        Case{"byte after closing quote starts the next field", "\"a\"b\r\n", {"a", "b"}},
+        Case{"blanks tab trimmed", "  \t12   \r\n", {"12"}},
+        Case{"trailing tab stays", "12\t\r\n", {"12\\x09"}},
+        Case{"leading tab then quote", "\t\"ab\"cd\r\n", {"ab"}},
+        Case{"NUL dropped", std::string("1\0" "2\r\n", 5), {"12"}},
+        Case{"NUL dropped in quotes", std::string("\"1\0" "2\"", 5), {"12"}},
+        Case{"empty line is an empty field", "\r\n", {""}},
+        Case{"only blanks after a field", "A\r\n   ", {"A", "!"}},
+        Case{"Ctrl-Z ends the data mid-field", "AB\x1a" "CD\r\nE", {"AB"}},
+        Case{"Ctrl-Z after the last line", "A\r\n\x1a" "B", {"A"}},
+        Case{"high bytes pass through", "\xe4\xff\r\n", {"\\xE4\\xFF"}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return n;
+    });
+
+TEST(FieldReader, EndTestConsumesNothing) {
+  MemorySource src("A\r\n");
+  convert::FieldReader reader(src);
+  EXPECT_FALSE(reader.at_end());
+  EXPECT_FALSE(reader.at_end());
+  std::string v;
+  reader.next_field(v);
+  EXPECT_EQ(v, "A");
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_TRUE(reader.at_end());
+}
+
+TEST(FieldReader, NothingAfterCtrlZIsRead) {
+  const std::string input = "A\r\n\x1a" + std::string(5000, 'x');
+  MemorySource src(input);
+  convert::FieldReader reader(src);
+  std::string v;
+  reader.next_field(v);
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_EQ(src.reads, 1);  // the block with the mark was the last one asked for
+}
+
+TEST(FieldReader, CollectLimit) {
+  struct Limit {
+    std::string input;
+    bool fails;
+  };
+  const std::vector<Limit> cases = {
+      {std::string(32766, 'x'), false},
+      {std::string(32767, 'x'), true},
+      {"\"" + std::string(32765, 'x') + "\"", false},  // the opening quote counts
+      {"\"" + std::string(32766, 'x') + "\"", true},
+      {std::string(32766, 'x') + std::string(10, '\n') + "\r", false},  // dropped LFs do not
+  };
+  for (const Limit& c : cases) {
+    MemorySource src(c.input);
+    convert::FieldReader reader(src);
+    std::string v;
+    if (c.fails) {
+      EXPECT_THROW(reader.next_field(v), host::Failure) << c.input.size();
+    } else {
+      EXPECT_NO_THROW(reader.next_field(v)) << c.input.size();
+    }
+  }
+}
+
+TEST(FieldReader, LongLineFailsWithoutReadingOn) {
+  MemorySource src(std::string(10'000'000, 'x'));
+  convert::FieldReader reader(src);
+  std::string v;
+  try {
+    reader.next_field(v);
+    FAIL() << "no failure";
+  } catch (const host::Failure& f) {
+    EXPECT_EQ(f.kind(), host::FailureKind::kFieldTooLong);
+  }
+  EXPECT_LT(src.consumed(), 33'000u);
+}
+
+TEST(TakeValue, Rules) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"  \t12   ", "12"}, {"\"a b\"", "a b"}, {"\"a b", "a b"}, {" \" x\" y", " x"},
+      {"   ", ""},       {"a\t", "a\t"},     {"", ""},
+  };
+  for (const auto& [raw, value] : cases) {
+    std::string s = raw;
+    convert::take_value(s);
+    EXPECT_EQ(s, value) << visible(raw);
+  }
+}
+
+}  // namespace

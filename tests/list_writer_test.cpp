@@ -1,0 +1,161 @@
+// List writer: whole 512-byte blocks while converting, the pending cut, and every fault.
+#include "convert/list_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/failure.hpp"
+#include "memory_system.hpp"
+
+namespace {
+
+using testing_support::MemorySystem;
+
+const std::string kLine(98, 'x');  // 100 bytes with CR LF
+
+host::FailureKind failure_of(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const host::Failure& f) {
+    return f.kind();
+  }
+  ADD_FAILURE() << "no failure";
+  return host::FailureKind::kUnprintable;
+}
+
+TEST(ListWriter, WritesWholeBlocksThenTheRestAtClose) {
+  MemorySystem sys;
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  for (int i = 0; i < 11; ++i) w.write_line(kLine);  // 1,100 bytes
+  EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512}));
+  w.close();
+  EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512, 76}));
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes.size(), 1100u);
+  EXPECT_FALSE(sys.any_open());
+}
+
+TEST(ListWriter, ExactlyFullBufferWaitsForTheClose) {
+  MemorySystem sys;
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  w.write_line(std::string(510, 'x'));
+  EXPECT_TRUE(sys.write_sizes.empty());
+  w.close();
+  EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512}));
+}
+
+TEST(ListWriter, OldContentsStayUntilTheFirstBlock) {
+  MemorySystem sys;
+  sys.put("LEVELLIM.LST", std::string(2000, 'o'));
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  w.write_line("new");
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, std::string(2000, 'o'));
+  w.close();
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, "new\r\n");
+}
+
+TEST(ListWriter, CloseWithNoLineEmptiesAnOldFile) {
+  MemorySystem sys;
+  sys.put("LEVELLIM.LST", "old\r\n");
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  w.close();
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, "");
+}
+
+TEST(ListWriter, DeviceIsNeverCut) {
+  MemorySystem sys;
+  sys.put("LEVELLIM.LST", "");
+  sys.files["LEVELLIM.LST"].regular = false;
+  sys.truncate_errno = EINVAL;  // what ftruncate says of a device
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  w.write_line("a");
+  EXPECT_NO_THROW(w.close());
+}
+
+TEST(ListWriter, DiskFullInTheLoopKeepsWhatTheDiskTookAndClosesAtOnce) {
+  MemorySystem sys;
+  sys.disk_room = 700;
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  for (int i = 0; i < 10; ++i) w.write_line(kLine);  // 1,000 bytes: one block so far
+  EXPECT_EQ(failure_of([&] { w.write_line(kLine); }), host::FailureKind::kDiskFull);
+  EXPECT_FALSE(w.is_open());
+  EXPECT_FALSE(sys.any_open());
+  const std::string& bytes = sys.files["LEVELLIM.LST"].bytes;
+  EXPECT_EQ(bytes.size(), 700u);  // a whole block, then what the disk took of the next
+  EXPECT_EQ(bytes.substr(0, 100), kLine + "\r\n");
+  const std::size_t writes = sys.write_sizes.size();
+  w.close();  // the ending's closing writes nothing more
+  EXPECT_EQ(sys.write_sizes.size(), writes);
+}
+
+TEST(ListWriter, DiskFullAtTheCloseGivesTheFileUp) {
+  MemorySystem sys;
+  sys.disk_room = 50;
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  w.write_line(kLine);
+  EXPECT_EQ(failure_of([&] { w.close(); }), host::FailureKind::kDiskFull);
+  EXPECT_FALSE(sys.any_open());
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, kLine.substr(0, 50));
+}
+
+TEST(ListWriter, RefusedBlockIsDroppedAndNeverWrittenAgain) {
+  MemorySystem sys;
+  sys.write_fail_at = 1;  // the second block
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  for (int i = 0; i < 10; ++i) w.write_line(kLine);
+  EXPECT_EQ(failure_of([&] { w.write_line(std::string(200, 'y')); }),
+            host::FailureKind::kDeviceIo);
+  EXPECT_TRUE(w.is_open());  // a refused block does not close the file
+  w.close();
+  // The first block only: the refused one is gone, and the close wrote nothing again.
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes.size(), 512u);
+  EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512}));
+}
+
+TEST(ListWriter, FaultKinds) {
+  struct Fault {
+    int MemorySystem::*field;
+    int err;
+    host::FailureKind kind;
+  };
+  const std::vector<Fault> faults = {
+      {&MemorySystem::write_errno, ENOSPC, host::FailureKind::kDiskFull},
+      {&MemorySystem::write_errno, EDQUOT, host::FailureKind::kDiskFull},
+      {&MemorySystem::write_errno, EACCES, host::FailureKind::kPermissionDenied},
+      {&MemorySystem::write_errno, EROFS, host::FailureKind::kPermissionDenied},
+      {&MemorySystem::write_errno, EIO, host::FailureKind::kDeviceIo},
+      {&MemorySystem::write_errno, ENXIO, host::FailureKind::kDeviceUnavailable},
+      {&MemorySystem::write_errno, ETIMEDOUT, host::FailureKind::kDeviceTimeout},
+      {&MemorySystem::write_errno, EBADF, host::FailureKind::kPathFileAccess},
+      {&MemorySystem::close_errno, EIO, host::FailureKind::kDeviceIo},
+      {&MemorySystem::truncate_errno, EPERM, host::FailureKind::kPermissionDenied},
+  };
+  for (const Fault& f : faults) {
+    MemorySystem sys;
+    sys.put("LEVELLIM.LST", "old");
+    sys.*(f.field) = f.err;
+    convert::ListWriter w(sys);
+    w.open("LEVELLIM.LST");
+    w.write_line("a");
+    EXPECT_EQ(failure_of([&] { w.close(); }), f.kind) << f.err;
+    EXPECT_FALSE(sys.any_open()) << f.err;
+  }
+}
+
+TEST(ListWriter, OpenFailure) {
+  MemorySystem sys;
+  sys.open_errno = EACCES;
+  convert::ListWriter w(sys);
+  EXPECT_EQ(failure_of([&] { w.open("LEVELLIM.LST"); }), host::FailureKind::kPermissionDenied);
+  EXPECT_FALSE(w.is_open());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Path resolution: the upper-cased command text still finds the file the operator named.
+#include "convert/path_resolver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/command_text.hpp"
+#include "host/failure.hpp"
+#include "scratch_dir.hpp"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+std::string resolve(const std::string& typed) {
+  const app::CommandText t = app::derive_command_text(typed);
+  return convert::resolve_path(t.text, t.typed);
+}
+
+TEST(PathResolver, FindsEachPartWhateverItsCase) {
+  ScratchDir dir;
+  std::filesystem::create_directories("Pcb/main");
+  ScratchDir::write("Pcb/main/pwrd", "x");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"pcb/main/pwrd", "Pcb/main/pwrd"},
+      {"PCB\\MAIN\\PWRD", "Pcb/main/pwrd"},
+      {"./pcb/./main/../main/pwrd", "Pcb/main/pwrd"},
+      {"pcb//main/pwrd", "Pcb/main/pwrd"},
+      {"pcb/main/missing", "Pcb/main/missing"},
+      {"nodir/pwrd", "nodir/pwrd"},
+  };
+  for (const auto& [typed, found] : cases) EXPECT_EQ(resolve(typed), found) << typed;
+  EXPECT_EQ(resolve(dir.path() + "/PCB/MAIN/PWRD"), dir.path() + "/Pcb/main/pwrd");
+}
+
+TEST(PathResolver, PrefersTheTypedSpelling) {
+  ScratchDir dir;
+  ScratchDir::write("Pwrd", "a");
+  ScratchDir::write("pwrd", "b");
+  ScratchDir::write("PWRD", "c");
+  EXPECT_EQ(resolve("pwrd"), "pwrd");
+  EXPECT_EQ(resolve("Pwrd"), "Pwrd");
+  EXPECT_EQ(resolve("pWRD"), "PWRD");  // no exact match: the first by name
+}
+
+TEST(PathResolver, ParentAboveTheCurrentDirectory) {
+  ScratchDir dir;
+  std::filesystem::create_directories("sub");
+  ScratchDir::write("PWRD", "x");
+  std::filesystem::current_path("sub");
+  EXPECT_EQ(resolve("../pwrd"), "../PWRD");
+  EXPECT_EQ(resolve("/.."), "/");
+}
+
+TEST(PathResolver, BadNames) {
+  for (const std::string name : {"\t", "a\x01" "b", "PW*RD", "PWRD?", "C:\\PCB\\PWRD", "c:pwrd"}) {
+    EXPECT_TRUE(convert::is_bad_name(app::upper_case(name))) << name;
+    EXPECT_THROW(resolve(name), host::Failure) << name;
+  }
+  for (const std::string name : {"a+b", "a;b", "x.y.z", ".hidden", "a b", "[x]"}) {
+    EXPECT_FALSE(convert::is_bad_name(name)) << name;
+  }
+}
+
+}  // namespace
