@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Real faults: a disk that fills (tmpfs of 4 KiB in a private mount namespace), files that
+# an ordinary user may not read or write, and refused writes. Needs root; skipped otherwise.
+. "$(dirname "$0")/lib.sh"
+T="$TOOL"
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v setpriv >/dev/null; then
+  echo "skipped: needs root, unshare and setpriv"
+  exit 77
+fi
+cp "$T" "$ROOT/tiersync" && chmod 755 "$ROOT/tiersync"
+T="$ROOT/tiersync"
+NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+
+# Runs the tool in a 4 KiB tmpfs mounted on ./disk, with the PWRD path, answer and a filler
+# of n bytes put on the disk first. The list is copied out afterwards as ./list.
+on_small_disk() {
+  local pwrd=$1 answer=$2 filler=$3
+  mkdir -p disk
+  printf '%s' "$answer" | unshare -m sh -c '
+    mount -t tmpfs -o size=4k tmpfs disk || exit 99
+    cd disk
+    if [ "$3" -gt 0 ]; then head -c "$3" /dev/zero >filler 2>/dev/null; fi
+    "$1" "$2"; echo "status $?" >&2
+    cp LEVELLIM.LST ../list 2>/dev/null
+  ' sh "$T" "$pwrd" "$filler" >out 2>st
+}
+
+begin "disk fills during the loop: the error, the list holds whole blocks"
+: >"$DIR/PWRD"
+for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
+on_small_disk "$DIR/PWRD" y 0
+size=$(wc -c <list)
+want=$(for r in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
+expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
+  [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
+  { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }
+
+begin "disk fills during the ending's write-out: the error, then the Disk full report"
+lines A 1 24 >"$DIR/PWRD"
+on_small_disk "$DIR/PWRD" y 4096
+expect_file st 'status 0\n' &&
+  expect_file out "$PROMPT$WORKING$ERROR\r\nDisk full in line No line number in module TIERSYNC at address 0003:0040\r\n" &&
+  expect_file list '' && pass
+
+begin "read-only list keeps its contents"
+lines A 1 18 >PWRD
+printf 'old\r\n' >LEVELLIM.LST
+chmod 444 LEVELLIM.LST
+printf 'y' | "${NOBODY[@]}" "$T" PWRD >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' && pass
+
+begin "unreadable PWRD: the error, no list"
+lines A 1 18 >PWRD
+chmod 000 PWRD
+printf 'y' | "${NOBODY[@]}" "$T" PWRD >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+
+begin "unwritable directory: the error, no list"
+lines A 1 18 >PWRD
+chmod 555 .
+printf 'y' | "${NOBODY[@]}" "$T" PWRD >out 2>/dev/null
+st=$?
+chmod 755 .
+expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+
+finish
