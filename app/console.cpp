@@ -14,8 +14,13 @@
 namespace app {
 namespace {
 
-// SGR foreground code of a PC text colour: 30-37 for 0-7, 90-97 for the bright 8-15.
-int sgr_foreground(int colour) { return colour < 8 ? 30 + colour : 90 + (colour - 8); }
+// SGR foreground code of a PC text colour: 30-37 for 0-7, 90-97 for the bright 8-15. The PC
+// numbers blue 1 and red 4 where the terminal numbers them 4 and 1 (and cyan and brown alike).
+int sgr_foreground(int colour) {
+  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int base = kAnsiOfPc[colour & 7];
+  return colour < 8 ? 30 + base : 90 + base;
+}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 namespace {
 
 struct Case {
@@ -10,6 +12,8 @@ struct Case {
   std::vector<std::string> words;
   std::string text;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class CommandTextTable : public ::testing::TestWithParam<Case> {};
 
@@ -32,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"leading blanks go, TAB stops them", {"  \tx"}, "\tX"},
                       Case{"cut at CR", {"ab\rcd"}, "AB"},
                       Case{"high bytes unchanged", {"\xe4x"}, "\xe4X"},
-                      Case{"only a-z change", {"{az}`"}, "{AZ}`"}));
+                      Case{"only a-z change", {"{az}`"}, "{AZ}`"}),
+    testing_support::CaseName());
 
 TEST(CommandText, KeepsTypedSpelling) {
   const app::CommandText t = app::derive_command_text("  Data/pwrd");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ struct Case {
   std::string input;
   std::vector<std::string> fields;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class FieldTable : public ::testing::TestWithParam<Case> {};
 
@@ -81,13 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Ctrl-Z ends the data mid-field", "AB\x1a" "CD\r\nE", {"AB"}},
         Case{"Ctrl-Z after the last line", "A\r\n\x1a" "B", {"A"}},
         Case{"high bytes pass through", "\xe4\xff\r\n", {"\\xE4\\xFF"}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return n;
-    });
+    testing_support::CaseName());
 
 TEST(FieldReader, EndTestConsumesNothing) {
   MemorySource src("A\r\n");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct Case {
   std::string bytes;
   std::vector<int> keys;  // 0 is a keystroke without a character
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class KeyDecoderTable : public ::testing::TestWithParam<Case> {};
 
@@ -65,13 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Esc cuts an SS3 short", "\x1bO\x1bOP", {0, 0}},
         Case{"broken UTF-8 then a letter", "\xc3y", {0, 'y'}},
         Case{"unfinished CSI after quiet", "\x1b[1;5", {0}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return n;
-    });
+    testing_support::CaseName());
 
 TEST(KeyDecoder, LoneEscWaitsForQuietTime) {
   KeyDecoder d;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 #include <string>
 
 #include "host/failure.hpp"
@@ -57,6 +59,8 @@ struct Case {
   bool failed;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class RecordTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RecordTable, WritesTheList) {
@@ -102,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"N ignores the limit field", lines(1, 5) + "\r\n" + lines(7, 12), false,
              "A2" + kBlanks + "30\r\n", false},
         Case{"blanks, tab and trailing blanks trimmed", "A1\r\n  \t12   \r\n" + lines(3, 16),
-             false, "12" + kBlanks + "30\r\n", false}));
+             false, "12" + kBlanks + "30\r\n", false}),
+    testing_support::CaseName());
 
 TEST(RecordLoop, LongOutputIsWholeWhateverTheBlocks) {
   std::string input;

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The tool in a real terminal under tmux: the screen cell by cell, the hidden cursor, the keys
+# that must not answer, type-ahead, break keys, signals, and the terminal handed back intact.
+. "$(dirname "$0")/../e2e/lib.sh"
+T="$TOOL"
+command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
+SOCK="tiersync-$$"
+tm() { tmux -L "$SOCK" "$@"; }
+trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$ROOT"' EXIT
+
+# Starts a pane of the given width that runs the script in ./pane.sh: it records the terminal
+# settings before and after the tool, and the tool's exit status, then stays open.
+start() {
+  tm kill-server 2>/dev/null
+  cat >wrap.sh <<WRAP
+stty -g >before
+. ./pane.sh
+echo "\$?" >status
+stty -g >after
+touch ended
+exec sleep 600
+WRAP
+  tm -f /dev/null new-session -d -x "$1" -y 25 "cd '$DIR' && bash --norc --noprofile wrap.sh 2>wrap.err"
+}
+
+screen() { tm capture-pane -p; }
+colours() { tm capture-pane -p -e; }
+cursor() { tm display -p '#{cursor_x} #{cursor_y} #{cursor_flag}'; }
+
+# Polls until the screen holds the text (grep -F), or gives up after 10 s.
+wait_text() {
+  local deadline=$((SECONDS + 10))
+  while ! screen | grep -qF -- "$1"; do
+    [ $SECONDS -ge $deadline ] && { fail "timed out waiting for: $1"; screen | sed 's/^/    | /'; return 1; }
+    sleep 0.05
+  done
+}
+
+wait_file() {
+  local deadline=$((SECONDS + 10))
+  while [ ! -e "$1" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "timed out waiting for $1"; screen | sed 's/^/    | /'; return 1; }
+    sleep 0.05
+  done
+}
+
+# expect_screen "row1" "row2" ...: the whole screen, rows after the given ones blank.
+expect_screen() {
+  local want got
+  want=$(printf '%s\n' "$@"; for _ in $(seq $(($# + 1)) 25); do echo; done)
+  got=$(screen)
+  if [ "$got" != "$want" ]; then
+    fail "screen differs"
+    diff <(echo "$want") <(echo "$got") | sed 's/^/    /' | head -20
+    return 1
+  fi
+}
+
+expect_cursor() {
+  local got
+  got=$(cursor)
+  [ "$got" = "$1" ] || { fail "cursor is '$got', wanted '$1' (x y visible)"; return 1; }
+}
+
+same_settings() {
+  cmp -s before after || { fail "terminal settings changed: $(cat before) -> $(cat after)"; return 1; }
+}
+
+USAGE=("Quellgate v1.0 by Tamsrick =)" "Syntax: TIERSYNC.EXE PWRDPath" 'ex.: tiersync c:\pcb\main\pwrd'
+  "" "This program is used by the Quellgate" "Run this program every time you change the file PWRD !" "")
+Q="Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?"
+
+begin "usage at 80x25 in light blue, over a screen of other colours"
+printf 'printf "\\033[41;33mRED ON YELLOW\\033[0m\\n"\n"%s"\n' "$T" >pane.sh
+start 80
+wait_file ended && expect_screen "${USAGE[@]}" && expect_cursor "0 7 1" && expect_file status '0\n' &&
+  same_settings && expect_absent LEVELLIM.LST &&
+  { colours | head -1 | grep -qF $'\e[94m\e[40mQuellgate' || { fail "row 1 is not light blue on black"; false; }; } &&
+  { ! colours | grep -qE $'\e\\[(41|33)m' || { fail "old colours left on the screen"; false; }; } && pass
+
+begin "usage at 40x25 wraps long lines"
+printf '"%s"\n' "$T" >pane.sh
+start 40
+wait_file ended &&
+  expect_screen "${USAGE[@]:0:4}" "This program is used by the Quellgate" "" \
+    "Run this program every time you change t" "he file PWRD !" "" &&
+  expect_cursor "0 9 1" && pass
+
+begin "question: cursor hidden, rejected keys change nothing, y answers"
+lines A 1 36 >PWRD
+printf '"%s" pwrd\n' "$T" >pane.sh
+start 80
+if wait_text "$Q"; then
+  expect_cursor "0 1 0"
+  before=$(colours)
+  for k in F1 Up M-y M-n M-Y Escape Enter C-c C-\\ x 1 Space BSpace F12 Home; do tm send-keys "$k"; done
+  tm send-keys -H e4 c3 a9  # a high byte and a UTF-8 letter
+  sleep 0.3                 # give the tool time to misbehave; nothing is expected to change
+  after=$(colours)
+  [ "$before" = "$after" ] || fail "a rejected key changed the screen"
+  [ ! -e ended ] || fail "a rejected key ended the question"
+  expect_cursor "0 1 0"
+  tm send-keys y
+  wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+    expect_cursor "0 3 1" && same_settings && expect_file status '0\n' &&
+    expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
+fi
+
+begin "done screen at 40 columns: the prompt takes two rows"
+lines A 1 18 >PWRD
+printf '"%s" PWRD\n' "$T" >pane.sh
+start 40
+wait_text "Do you use" && tm send-keys N && wait_file ended &&
+  expect_screen "Do you use batch limits (Pcbsetup_B_B_PW" "RD for details) (Y/N)?" \
+    "Working... please wait..." "Done!" &&
+  expect_cursor "0 4 1" && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
+
+begin "a key typed before the tool starts is kept"
+lines A 1 18 >PWRD
+printf 'while [ ! -e go ]; do sleep 0.05; done\n"%s" PWRD\n' "$T" >pane.sh
+start 80
+sleep 0.2
+tm send-keys n
+touch go
+wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+  expect_file LEVELLIM.LST "A2${B12}30\r\n" && same_settings && pass
+
+begin "error screen, cursor below the message"
+printf '"%s" nothere\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys Y && wait_file ended &&
+  expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" &&
+  expect_cursor "0 4 1" && same_settings && expect_absent LEVELLIM.LST && pass
+
+begin "a full text area scrolls and the bottom row stays blank"
+lines A 1 18 >PWRD
+printf 'stty rows 4\n"%s" nothere\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_file ended &&
+  { [ "$(screen | sed -n 1,4p)" = "$(printf '%s\n' "" "Error while reading file or file not found!" "" "")" ] ||
+    { fail "scrolled text area differs"; screen | head -4 | sed 's/^/    | /'; false; }; } && pass
+
+begin "break keys during a slow conversion change nothing"
+mkfifo feed
+printf '"%s" feed\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_text "Working" && {
+  exec 7>feed
+  lines A 1 9 >&7
+  for k in C-c 'C-\' C-z; do tm send-keys "$k"; sleep 0.1; done
+  lines A 10 18 >&7
+  exec 7>&-
+  wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+    expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings && pass
+}
+
+begin "SIGTERM while the question waits hands the terminal back"
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && wait_file pid && kill -TERM "$(cat pid)" && wait_file ended && {
+  st=$(cat status)
+  [ "$st" = "143" ] || fail "status $st, wanted death by SIGTERM (143)"
+  expect_cursor "0 1 1" && same_settings && [ "$st" = 143 ] && pass
+}
+
+begin "SIGCONT after an outside stop restores single-key mode"
+lines A 1 18 >PWRD
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && wait_file pid && {
+  kill -STOP "$(cat pid)"
+  sleep 0.2
+  kill -CONT "$(cat pid)"
+  sleep 0.2
+  tm send-keys y
+  wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
+    expect_cursor "0 3 1" && pass
+}
+
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+  begin "disk full at the ending: the report and the key wait"
+  lines A 1 24 >PWRD
+  cat >pane.sh <<PANE
+unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt && cd /mnt && head -c 4096 /dev/zero >fill 2>/dev/null; "$T" "$DIR/PWRD"'
+PANE
+  start 80
+  wait_text "Do you use" && tm send-keys y && wait_text "Hit any key to return to system" && {
+    expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" "" \
+      "Disk full in line No line number in module TIERSYNC at address 0003:0040" "" \
+      "Hit any key to return to system"
+    tm send-keys n  # typed before the pause ends: discarded
+    sleep 0.6
+    [ ! -e ended ] || fail "the tool did not wait for a key after the pause"
+    tm send-keys Up
+    wait_file ended && expect_cursor "0 8 1" && same_settings && expect_file status '0\n' && pass
+  }
+fi
+
+finish
