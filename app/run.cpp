@@ -40,12 +40,13 @@ int run_sequence(const std::string& tail, Console& console, host::Keyboard& keyb
 
 }  // namespace
 
-int run_tool(const std::vector<std::string>& words, host::System& sys) {
-  const Consoles consoles{isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, STDOUT_FILENO};
+int run_tool(const std::vector<std::string>& words, host::System& sys, Streams streams) {
+  const Consoles consoles{isatty(streams.in) == 1, isatty(streams.out) == 1, streams.out};
   host::take_signals();
-  host::terminal_start(consoles.stdin_is_tty, consoles.stdout_is_tty);
+  host::terminal_start(consoles.stdin_is_tty, consoles.stdout_is_tty,
+                       streams.controlling_terminal);
   Console console(sys, !consoles.stdout_is_tty, consoles.out_fd);
-  host::Keyboard keyboard(consoles.stdin_is_tty, STDIN_FILENO);
+  host::Keyboard keyboard(consoles.stdin_is_tty, streams.in);
   convert::Conversion conversion(sys);
   Ending ending(console, keyboard, conversion, sys, consoles);
   const std::string tail = command_tail(words);

@@ -21,8 +21,16 @@ inline constexpr std::string_view kUsage[] = {
     "",
 };
 
+// Where the run's console input and output are.
+struct Streams {
+  int in = 0;
+  int out = 1;
+  // Draw on the controlling terminal when out is not a terminal. Tests turn it off.
+  bool controlling_terminal = true;
+};
+
 // Runs the tool with the words after the program name. Returns the exit status, 0; a
 // terminating signal ends the process instead.
-int run_tool(const std::vector<std::string>& words, host::System& sys);
+int run_tool(const std::vector<std::string>& words, host::System& sys, Streams streams = {});
 
 }  // namespace app

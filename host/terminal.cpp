@@ -50,15 +50,16 @@ struct termios single_key_mode(struct termios t) {
 
 }  // namespace
 
-void terminal_start(bool stdin_is_tty, bool stdout_is_tty) {
+void terminal_start(bool stdin_is_tty, bool stdout_is_tty, bool controlling_terminal) {
   if (g_started) return;
   if (stdout_is_tty) {
     g_screen_fd = STDOUT_FILENO;
-  } else {
+  } else if (controlling_terminal) {
     g_screen_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     g_screen_owned = g_screen_fd >= 0;
   }
   g_mode_fd = stdin_is_tty ? STDIN_FILENO : g_screen_fd;
+  g_screen_dead = false;
   if (g_mode_fd >= 0 && tcgetattr(g_mode_fd, &g_saved) == 0) {
     g_single_key = single_key_mode(g_saved);
     // TCSANOW, not TCSAFLUSH: keys typed ahead must survive.

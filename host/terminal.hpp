@@ -12,8 +12,9 @@ struct ScreenSize {
 };
 
 // Finds the screen, learns its size, saves the terminal settings and switches the keyboard's
-// terminal to single-key mode, without discarding keys typed ahead.
-void terminal_start(bool stdin_is_tty, bool stdout_is_tty);
+// terminal to single-key mode, without discarding keys typed ahead. With
+// controlling_terminal off, redirected output means there is no screen at all.
+void terminal_start(bool stdin_is_tty, bool stdout_is_tty, bool controlling_terminal = true);
 
 // Whether there is a screen to draw on at all.
 bool screen_present();

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ class MemorySystem : public host::System {
   std::map<std::string, File> files;
   std::vector<std::size_t> write_sizes;  // the size of every write call, in order
   std::size_t disk_room = static_cast<std::size_t>(-1);  // bytes the disk still takes
+  int read_errno = 0;      // refuse every read of a file with this errno
+  bool read_throws = false;  // every read of a file runs out of memory
   int write_errno = 0;     // refuse every write with this errno
   int write_fail_at = -1;  // refuse only the write call of this index (0-based)
   int truncate_errno = 0;
@@ -54,6 +58,8 @@ class MemorySystem : public host::System {
   }
 
   ssize_t read(int fd, void* buf, std::size_t n) override {
+    if (read_throws) throw std::bad_alloc();
+    if (read_errno != 0) return fail(read_errno);
     Handle& h = open_.at(fd);
     const std::string& bytes = files.at(h.path).bytes;
     const std::size_t take = std::min(n, bytes.size() - h.offset);
@@ -63,6 +69,7 @@ class MemorySystem : public host::System {
   }
 
   ssize_t write(int fd, const void* buf, std::size_t n) override {
+    if (open_.count(fd) == 0) return ::write(fd, buf, n);  // the console's own output
     const int index = static_cast<int>(write_sizes.size());
     write_sizes.push_back(n);
     if (write_errno != 0) return fail(write_errno);

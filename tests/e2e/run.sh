@@ -146,6 +146,11 @@ mkdir LEVELLIM.LST
 printf 'y' | "$T" PWRD >out
 expect_file out "$PROMPT$WORKING$ERROR" && pass
 
+begin "a read error in PWRD: the error, the old list emptied"
+printf 'old' >LEVELLIM.LST
+printf 'y' | "$T" /proc/self/mem >out  # reading at offset 0 there fails with EIO
+expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST '' && pass
+
 begin "redirected output refused before the question: the report, exit 0"
 printf 'y' | "$T" PWRD >/dev/full 2>err; st=$?
 expect_status $st 0 && expect_absent LEVELLIM.LST && pass

@@ -177,6 +177,55 @@ wait_text "Do you use" && wait_file pid && {
     expect_cursor "0 3 1" && pass
 }
 
+begin "a crash signal restores the terminal before the process dies"
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && wait_file pid && kill -SEGV "$(cat pid)" && wait_file ended && {
+  st=$(cat status)
+  [ "$st" = "139" ] || fail "status $st, wanted death by SIGSEGV (139)"
+  expect_cursor "0 1 1" && same_settings && [ "$st" = 139 ] && pass
+}
+
+begin "SIGTERM during the conversion closes the list with its lines, then dies"
+mkfifo feed
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" feed'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_text "Working" && {
+  exec 7>feed
+  lines A 1 24 >&7
+  sleep 0.3
+  kill -TERM "$(cat pid)"
+  wait_file ended
+  exec 7>&-
+  st=$(cat status)
+  [ "$st" = "143" ] || fail "status $st, wanted death by SIGTERM (143)"
+  [ "$st" = 143 ] && expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" &&
+    expect_cursor "0 2 1" && same_settings && pass
+}
+
+begin "a resize during the question keeps the screen and the hand-back right"
+lines A 1 18 >PWRD
+printf '"%s" PWRD\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && {
+  tm resize-window -x 100 -y 25
+  sleep 0.2
+  tm send-keys y
+  wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+    expect_cursor "0 3 1" && same_settings && pass
+}
+
+begin "the terminal hanging up ends the tool; it does not spin"
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && wait_file pid && {
+  pid=$(cat pid)
+  tm kill-pane
+  deadline=$((SECONDS + 10))
+  while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then fail "still running after the hang-up"; kill -KILL "$pid"; else pass; fi
+}
+
 if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
   begin "disk full at the ending: the report and the key wait"
   lines A 1 24 >PWRD
