@@ -66,11 +66,13 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
       } else if (byte == 'O') {
         state_ = State::kSs3;
       } else {
-        // Alt with Esc, then the byte starts a key of its own.
+        // Alt with Alt and a key: the key belongs to the keystroke, so Alt-Alt-y is no answer.
         state_ = State::kGround;
         out.push(kNoChar);
-        Keys next = ground(byte);
-        for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
+        if (byte < 0x20 || byte >= 0x7F) {
+          Keys next = ground(byte);
+          for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
+        }
       }
       return out;
     case State::kCsiFirst:
@@ -107,10 +109,11 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
         }
         return out;
       }
-      // A broken character ends where the stray byte begins.
+      // A broken character ends where the stray byte begins. After Alt, a printable stray
+      // byte still belongs to the keystroke, so no letter ever comes out of an Alt key.
       state_ = State::kGround;
       out.push(kNoChar);
-      {
+      if (!utf8_alt_ || byte < 0x20 || byte >= 0x7F) {
         Keys next = ground(byte);
         for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
       }

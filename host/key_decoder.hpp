@@ -33,6 +33,8 @@ class KeyDecoder {
   Keys quiet(int elapsed_ms);
   // True while a key has begun and not yet completed.
   bool pending() const { return state_ != State::kGround; }
+  // True while an ESC has begun a key that is not complete yet.
+  bool in_escape() const { return pending() && !(state_ == State::kUtf8 && !utf8_alt_); }
 
  private:
   enum class State : std::uint8_t {
