@@ -48,7 +48,7 @@ void Console::keep_scroll_region() {
   host::screen_put(host::vt::kRestoreCursor);
 }
 
-void Console::blank_row() { host::screen_put(std::string(static_cast<std::size_t>(cols_), ' ')); }
+void Console::blank_row() const { host::screen_put(std::string(static_cast<std::size_t>(cols_), ' ')); }
 
 void Console::clear_screen() {
   host::screen_put(host::vt::kHideCursor);

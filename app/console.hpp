@@ -31,7 +31,7 @@ class Console {
  private:
   void pen();
   void line_end();
-  void blank_row();
+  void blank_row() const;
   void keep_scroll_region();
   void put_format(const char* format, int value);
 

@@ -16,7 +16,7 @@ namespace app {
 std::string report_line(const host::Failure& failure) {
   const auto site = static_cast<std::uint32_t>(failure.site());
   char location[16];
-  std::snprintf(location, sizeof location, "%04X:%04X", static_cast<unsigned>(site >> 16),
+  (void)std::snprintf(location, sizeof location, "%04X:%04X", static_cast<unsigned>(site >> 16),
                 static_cast<unsigned>(site & 0xFFFF));
   std::string line(host::failure_text(failure.kind()));
   line += " in ";

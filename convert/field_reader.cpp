@@ -53,22 +53,27 @@ void FieldReader::take_line_end_lf() {
   if (has_byte() && buf_[pos_] == '\n') ++pos_;
 }
 
-void FieldReader::collect(std::string& out, const std::uint8_t* from, std::size_t n) {
-  if (out.size() + n > kMaxCollected) {
+template <bool kKeep>
+void FieldReader::collect(std::string& out, std::size_t& count, const std::uint8_t* from,
+                          std::size_t n) {
+  count += n;
+  if (count > kMaxCollected) {
     host::signal_failure(host::FailureKind::kFieldTooLong, host::Site::kFieldReader);
   }
-  out.append(reinterpret_cast<const char*>(from), n);
+  if constexpr (kKeep) out.append(reinterpret_cast<const char*>(from), n);
 }
 
+template <bool kKeep>
 void FieldReader::collect_quoted(std::string& out) {
-  out.push_back('"');
+  std::size_t count = 1;  // the opening quote
+  if constexpr (kKeep) out.push_back('"');
   ++pos_;
   while (has_byte()) {
     const std::uint8_t* run = buf_ + pos_;
     std::size_t n = 0;
     while (pos_ + n < len_ && !kQuotedStop[run[n]]) ++n;
     if (n > 0) {
-      collect(out, run, n);
+      collect<kKeep>(out, count, run, n);
       pos_ += n;
       continue;
     }
@@ -87,17 +92,20 @@ void FieldReader::collect_quoted(std::string& out) {
   }
 }
 
+template <bool kKeep>
 void FieldReader::collect_unquoted(std::string& out) {
+  std::size_t count = 0;
   bool after_lf = false;  // LFs were just dropped: a CR now is dropped too
   while (has_byte()) {
-    const std::uint8_t* run = buf_ + pos_;
-    std::size_t n = 0;
-    while (pos_ + n < len_ && !kUnquotedStop[run[n]]) ++n;
-    if (n > 0) {
-      collect(out, run, n);
-      pos_ += n;
+    const std::uint8_t* const start = buf_ + pos_;
+    const std::uint8_t* const end = buf_ + len_;
+    const std::uint8_t* p = start;
+    while (p != end && !kUnquotedStop[*p]) ++p;
+    pos_ = static_cast<std::size_t>(p - buf_);
+    if (p != start) {
+      collect<kKeep>(out, count, start, static_cast<std::size_t>(p - start));
       after_lf = false;
-      continue;
+      if (p == end) continue;
     }
     const std::uint8_t b = buf_[pos_++];
     if (b == ',') return;
@@ -126,19 +134,58 @@ void take_value(std::string& raw) {
     while (end > begin && raw[end - 1] == ' ') --end;
   }
   raw.resize(end);
-  raw.erase(0, begin);
+  if (begin > 0) raw.erase(0, begin);
 }
 
-void FieldReader::next_field(std::string& value) {
-  value.clear();
+template <bool kKeep>
+void FieldReader::take_field(std::string& out) {
   skip_blanks();
   if (!has_byte()) host::signal_failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader);
   if (buf_[pos_] == '"') {
-    collect_quoted(value);
+    collect_quoted<kKeep>(out);
   } else {
-    collect_unquoted(value);
+    collect_unquoted<kKeep>(out);
+  }
+}
+
+// The common case, an unquoted field that ends at a comma or a CR LF inside the current block,
+// is found in one scan. Anything else (a blank or quote first, NUL, LF, a line end across the
+// block boundary) goes the general way from the same position.
+bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end) {
+  const std::uint8_t* const p = buf_ + pos_;
+  const std::uint8_t* const last = buf_ + len_;
+  if (p == last || *p == ' ' || *p == '"') return false;
+  const std::uint8_t* q = p;
+  while (q != last && !kUnquotedStop[*q]) ++q;
+  if (q == last || static_cast<std::size_t>(q - p) > kMaxCollected) return false;
+  if (*q == ',') {
+    pos_ = static_cast<std::size_t>(q + 1 - buf_);
+  } else if (*q == '\r' && q + 1 != last && q[1] == '\n') {
+    pos_ = static_cast<std::size_t>(q + 2 - buf_);
+  } else {
+    return false;
+  }
+  begin = p;
+  end = q;
+  return true;
+}
+
+void FieldReader::next_field(std::string& value) {
+  const std::uint8_t* begin = nullptr;
+  const std::uint8_t* end = nullptr;
+  if (ordinary_field(begin, end)) {
+    value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+  } else {
+    value.clear();
+    take_field<true>(value);
   }
   take_value(value);
+}
+
+void FieldReader::skip_field() {
+  const std::uint8_t* begin = nullptr;
+  const std::uint8_t* end = nullptr;
+  if (!ordinary_field(begin, end)) take_field<false>(discard_);
 }
 
 }  // namespace convert

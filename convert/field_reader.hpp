@@ -32,14 +32,24 @@ class FieldReader {
   // data ends before a field can start, and a failure when a field collects too many bytes.
   void next_field(std::string& value);
 
+  // Takes the next field and drops it: the same rules and failures, but no value is built.
+  void skip_field();
+
  private:
   bool fill();
   bool has_byte() { return pos_ < len_ || fill(); }
   void skip_blanks();
   void take_line_end_lf();
-  void collect(std::string& out, const std::uint8_t* from, std::size_t n);
+  // Collecting either keeps the bytes in out or only counts them against the limit.
+  template <bool kKeep>
+  void collect(std::string& out, std::size_t& count, const std::uint8_t* from, std::size_t n);
+  template <bool kKeep>
   void collect_quoted(std::string& out);
+  template <bool kKeep>
   void collect_unquoted(std::string& out);
+  template <bool kKeep>
+  void take_field(std::string& out);
+  bool ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end);
 
   ByteSource& source_;
   std::uint8_t buf_[kBlockSize] = {};
@@ -47,6 +57,7 @@ class FieldReader {
   std::size_t len_ = 0;
   bool mark_seen_ = false;  // this block holds the end-of-data mark; nothing after it counts
   bool ended_ = false;
+  std::string discard_;  // stands in for the value of a skipped field; never written
 };
 
 // Takes the value out of a field's collected text, in place: leading blanks and tabs go;

@@ -21,6 +21,10 @@ void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits)
   std::string line;
   while (!reader.at_end()) {
     for (int counter = 1; counter <= kFieldsPerRecord; ++counter) {
+      if (counter != kLevelField && counter != kLimitField) {
+        reader.skip_field();  // read and dropped
+        continue;
+      }
       reader.next_field(field);
       if (counter == kLevelField) level.swap(field);
       if (counter == kLimitField) {

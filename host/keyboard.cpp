@@ -14,7 +14,7 @@ namespace host {
 
 Keyboard::Keyboard(bool console, int fd) : console_(console), fd_(fd) {}
 
-std::optional<std::uint8_t> Keyboard::read_byte() {
+std::optional<std::uint8_t> Keyboard::read_byte() const {
   std::uint8_t b = 0;
   // An error counts as the end of input; it is never taken as a key.
   if (read_some(real_system(), fd_, &b, 1) != 1) return std::nullopt;

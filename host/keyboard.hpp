@@ -22,7 +22,7 @@ class Keyboard {
 
  private:
   std::optional<std::uint8_t> read_console_key();
-  std::optional<std::uint8_t> read_byte();
+  std::optional<std::uint8_t> read_byte() const;
 
   bool console_;
   int fd_;

@@ -37,7 +37,7 @@ void on_continue(int) { terminal_reapply_mode(); }
 void on_crash(int sig) {
   terminal_emergency_restore();
   // SA_RESETHAND put the default action back; raising again ends the process of this signal.
-  raise(sig);
+  (void)raise(sig);  // does not return for these signals
 }
 
 void install(int sig, void (*handler)(int), int flags) {
@@ -95,7 +95,9 @@ void die_of(int sig) {
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
+  (void)raise(sig);  // does not return for these signals
+  // raise() returns if the signal was blocked or caught elsewhere; end the process all the same.
+  // cppcheck-suppress unreachableCode
   _exit(128 + sig);
 }
 
