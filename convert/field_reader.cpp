@@ -3,7 +3,12 @@
 #include "convert/field_reader.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/failure.hpp"
 
@@ -40,7 +45,47 @@ bool FieldReader::fill() {
     ended_ = true;
     return false;
   }
+  index_block();
   return true;
+}
+
+void FieldReader::index_block() {
+  const std::size_t words = (len_ + 63) / 64;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint8_t* const bytes = buf_ + w * 64;
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
+      mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+              << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+      if (kUnquotedStop[bytes[k]]) mask |= std::uint64_t{1} << k;
+    }
+#endif
+    stops_[w] = mask;
+  }
+}
+
+// Position of the first comma, CR, LF or NUL at or after from in the block, or len_.
+inline std::size_t FieldReader::next_stop(std::size_t from) const {
+  std::size_t w = from / 64;
+  std::uint64_t mask = stops_[w] & (~std::uint64_t{0} << (from % 64));
+  const std::size_t words = (len_ + 63) / 64;
+  while (mask == 0) {
+    if (++w >= words) return len_;
+    mask = stops_[w];
+  }
+  const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(mask));
+  return at < len_ ? at : len_;
 }
 
 bool FieldReader::at_end() { return !has_byte(); }
@@ -155,8 +200,7 @@ bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*
   const std::uint8_t* const p = buf_ + pos_;
   const std::uint8_t* const last = buf_ + len_;
   if (p == last || *p == ' ' || *p == '"') return false;
-  const std::uint8_t* q = p;
-  while (q != last && !kUnquotedStop[*q]) ++q;
+  const std::uint8_t* const q = buf_ + next_stop(pos_);
   if (q == last || static_cast<std::size_t>(q - p) > kMaxCollected) return false;
   if (*q == ',') {
     pos_ = static_cast<std::size_t>(q + 1 - buf_);
@@ -182,10 +226,49 @@ void FieldReader::next_field(std::string& value) {
   take_value(value);
 }
 
-void FieldReader::skip_field() {
-  const std::uint8_t* begin = nullptr;
-  const std::uint8_t* end = nullptr;
-  if (!ordinary_field(begin, end)) take_field<false>(discard_);
+// Skips up to count ordinary fields of the current block in one tight loop, and says how many.
+// The stop mask of the current 64-byte word stays in a register, with the bits before the
+// position cleared as it moves on.
+int FieldReader::skip_ordinary(int count) {
+  const std::size_t words = (len_ + 63) / 64;
+  std::size_t pos = pos_;
+  std::size_t w = pos / 64;
+  std::uint64_t mask = w < words ? stops_[w] & (~std::uint64_t{0} << (pos % 64)) : 0;
+  int done = 0;
+  while (done < count && pos < len_) {
+    const std::uint8_t first = buf_[pos];
+    if (first == ' ' || first == '"') break;
+    while (mask == 0 && ++w < words) mask = stops_[w];
+    if (mask == 0) break;
+    const std::size_t q = w * 64 + static_cast<std::size_t>(std::countr_zero(mask));
+    if (q >= len_) break;
+    if (buf_[q] == ',') {
+      pos = q + 1;
+    } else if (buf_[q] == '\r' && q + 1 < len_ && buf_[q + 1] == '\n') {
+      pos = q + 2;
+    } else {
+      break;
+    }
+    ++done;
+    if (pos / 64 == w) {
+      mask &= ~std::uint64_t{0} << (pos % 64);
+    } else {
+      w = pos / 64;
+      mask = w < words ? stops_[w] & (~std::uint64_t{0} << (pos % 64)) : 0;
+    }
+  }
+  pos_ = pos;
+  return done;
+}
+
+void FieldReader::skip_fields(int count) {
+  while (count > 0) {
+    count -= skip_ordinary(count);
+    if (count > 0) {
+      take_field<false>(discard_);  // the general way, for one field
+      --count;
+    }
+  }
 }
 
 }  // namespace convert

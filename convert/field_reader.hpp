@@ -32,8 +32,9 @@ class FieldReader {
   // data ends before a field can start, and a failure when a field collects too many bytes.
   void next_field(std::string& value);
 
-  // Takes the next field and drops it: the same rules and failures, but no value is built.
-  void skip_field();
+  // Takes the next count fields and drops them: the same rules and failures as taking them,
+  // but no value is built.
+  void skip_fields(int count);
 
  private:
   bool fill();
@@ -50,11 +51,17 @@ class FieldReader {
   template <bool kKeep>
   void take_field(std::string& out);
   bool ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end);
+  int skip_ordinary(int count);
+  void index_block();
+  std::size_t next_stop(std::size_t from) const;
 
   ByteSource& source_;
   std::uint8_t buf_[kBlockSize] = {};
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  // Bit i of stops_[i / 64] is set when byte i of the block is a comma, CR, LF or NUL, so
+  // the common field is found without looking at each of its bytes.
+  std::uint64_t stops_[kBlockSize / 64] = {};
   bool mark_seen_ = false;  // this block holds the end-of-data mark; nothing after it counts
   bool ended_ = false;
   std::string discard_;  // stands in for the value of a skipped field; never written

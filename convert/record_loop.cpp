@@ -20,18 +20,14 @@ void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits)
   std::string level;
   std::string line;
   while (!reader.at_end()) {
-    for (int counter = 1; counter <= kFieldsPerRecord; ++counter) {
-      if (counter != kLevelField && counter != kLimitField) {
-        reader.skip_field();  // read and dropped
-        continue;
-      }
-      reader.next_field(field);
-      if (counter == kLevelField) level.swap(field);
-      if (counter == kLimitField) {
-        compose_line(line, level, batch_limits ? std::string_view(field) : kFixedLimit);
-        writer.write_line(line);
-      }
-    }
+    // Fields 1, 3 to 5 and 7 to 18 are read and dropped.
+    reader.skip_fields(kLevelField - 1);
+    reader.next_field(level);
+    reader.skip_fields(kLimitField - kLevelField - 1);
+    reader.next_field(field);
+    compose_line(line, level, batch_limits ? std::string_view(field) : kFixedLimit);
+    writer.write_line(line);
+    reader.skip_fields(kFieldsPerRecord - kLimitField);
   }
 }
 
