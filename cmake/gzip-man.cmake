@@ -1,0 +1,11 @@
+# Runs before CPack packs the staged files: compresses every man page, as Debian expects.
+file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.1")
+if(NOT pages)
+  message(FATAL_ERROR "no man page staged under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+foreach(page IN LISTS pages)
+  execute_process(COMMAND gzip -9 -n -f "${page}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip of ${page} failed")
+  endif()
+endforeach()

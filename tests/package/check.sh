@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks the install rules and the Debian package: the files land where they should, with
+# --prefix and DESTDIR, and the packaged tool converts the sample byte for byte.
+# Usage: check.sh BUILD_DIR   (the Debian part needs root and dpkg; it removes the package after)
+set -euo pipefail
+build=$(realpath "$1")
+src=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d /tmp/tiersync-package-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+want="$scratch/want"
+printf '10            5\r\n20            10\r\n30            20\r\n50            30\r\n100            50\r\n110            99\r\n' >"$want"
+
+echo "install with --prefix and DESTDIR"
+DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/ts >/dev/null
+for f in bin/tiersync share/man/man1/tiersync.1 share/doc/tiersync/README.md share/doc/tiersync/copyright; do
+  [ -f "$scratch/stage/opt/ts/$f" ] || { echo "missing: $f"; exit 1; }
+done
+
+deb=$(ls "$build"/tiersync_*_amd64.deb 2>/dev/null | head -1 || true)
+if [ "$(id -u)" -ne 0 ] || [ -z "$deb" ] || ! command -v dpkg >/dev/null; then
+  echo "the Debian package is not checked: needs root, dpkg and a built package"
+  exit 0
+fi
+echo "install $deb"
+dpkg -i "$deb" >/dev/null
+trap 'dpkg -r tiersync >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+[ "$(command -v tiersync)" = /usr/bin/tiersync ] || { echo "tiersync is not on the PATH"; exit 1; }
+[ -f /usr/share/man/man1/tiersync.1.gz ] || { echo "no compressed man page"; exit 1; }
+man -w tiersync >/dev/null
+mkdir "$scratch/run"
+(cd "$scratch/run" && printf y | tiersync "$src/samples/pwrd" >out)
+cmp "$scratch/run/LEVELLIM.LST" "$want" || { echo "installed tool wrote other bytes"; od -c "$scratch/run/LEVELLIM.LST"; exit 1; }
+dpkg -r tiersync >/dev/null
+[ ! -e /usr/bin/tiersync ] || { echo "dpkg -r left /usr/bin/tiersync"; exit 1; }
+echo "package checks passed"
