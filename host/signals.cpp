@@ -18,11 +18,13 @@ volatile std::sig_atomic_t g_resized = 0;
 bool g_holding = false;
 bool g_taken = false;
 
-constexpr std::array kIgnored = {SIGINT, SIGQUIT, SIGTSTP};
+// SIGPIPE too: a closed pipe on standard output is a refused write, which the tool reports
+// and ends on like any other, with the terminal handed back.
+constexpr std::array kIgnored = {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE};
 constexpr std::array kTerminating = {SIGTERM, SIGHUP};
 constexpr std::array kCrash = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
-constexpr std::array kAll = {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP,  SIGWINCH,
-                             SIGCONT, SIGSEGV, SIGBUS, SIGFPE,  SIGABRT, SIGILL};
+constexpr std::array kAll = {SIGINT,  SIGQUIT, SIGTSTP, SIGPIPE, SIGTERM, SIGHUP, SIGWINCH,
+                             SIGCONT, SIGSEGV, SIGBUS,  SIGFPE,  SIGABRT, SIGILL};
 
 std::array<struct sigaction, kAll.size()> g_saved{};
 

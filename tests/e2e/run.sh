@@ -155,4 +155,15 @@ begin "redirected output refused before the question: the report, exit 0"
 printf 'y' | "$T" PWRD >/dev/full 2>err; st=$?
 expect_status $st 0 && expect_absent LEVELLIM.LST && pass
 
+begin "standard output a closed pipe: no death by SIGPIPE, exit 0"
+lines A 1 18 >PWRD
+# A pipe whose reading end is closed before the tool starts.
+python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+p = subprocess.run([sys.argv[1], "PWRD"], input=b"y", stdout=w)
+print("status", p.returncode)' "$T" >st
+expect_file st 'status 0\n' && expect_absent LEVELLIM.LST && pass
+
 finish
