@@ -8,13 +8,11 @@
 #include <string>
 
 #include "host/failure.hpp"
-#include "memory_source.hpp"
+#include "fuzz/convert_once.hpp"
 #include "memory_system.hpp"
 
 namespace {
 
-using testing_support::MemorySource;
-using testing_support::MemorySystem;
 using testing_support::visible;
 
 std::string lines(int first, int count) {
@@ -27,26 +25,9 @@ std::string lines(int first, int count) {
   return out;
 }
 
-struct Result {
-  std::string list;
-  bool failed;
-};
-
 // Converts input as the conversion does, then closes the list as the ending would.
-Result convert(const std::string& input, bool batch_limits) {
-  MemorySystem sys;
-  MemorySource src(input);
-  convert::FieldReader reader(src);
-  convert::ListWriter writer(sys);
-  writer.open("LEVELLIM.LST");
-  bool failed = false;
-  try {
-    convert::convert_records(reader, writer, batch_limits);
-  } catch (const host::Failure&) {
-    failed = true;
-  }
-  writer.close();
-  return {sys.files.at("LEVELLIM.LST").bytes, failed};
+reference::ListResult convert(const std::string& input, bool batch_limits) {
+  return testing_support::convert_once(input, batch_limits, 512);
 }
 
 const std::string kBlanks(12, ' ');
@@ -65,7 +46,7 @@ class RecordTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RecordTable, WritesTheList) {
   const Case& c = GetParam();
-  const Result r = convert(c.input, c.batch_limits);
+  const reference::ListResult r = convert(c.input, c.batch_limits);
   EXPECT_EQ(visible(r.list), visible(c.list)) << c.name;
   EXPECT_EQ(r.failed, c.failed) << c.name;
 }
@@ -127,7 +108,7 @@ TEST(RecordLoop, LineLengthLimit) {
   std::string fits = "A1\r\n" + level + "\r\n" + lines(3, 16);
   EXPECT_FALSE(convert(fits, false).failed);  // 32753 + 12 + 2 = 32767
   std::string over = "A1\r\n" + level + "L\r\n" + lines(3, 16);
-  const Result r = convert(over, false);
+  const reference::ListResult r = convert(over, false);
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.list, "");
 }

@@ -154,14 +154,18 @@ wait_text "Do you use" && tm send-keys y && wait_text "Working" && {
     expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings && pass
 }
 
-begin "SIGTERM while the question waits hands the terminal back"
-printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
-start 80
-wait_text "Do you use" && wait_file pid && kill -TERM "$(cat pid)" && wait_file ended && {
-  st=$(cat status)
-  [ "$st" = "143" ] || fail "status $st, wanted death by SIGTERM (143)"
-  expect_cursor "0 1 1" && same_settings && [ "$st" = 143 ] && pass
-}
+# A signal sent while the question waits: the terminal is handed back, then the tool dies of it.
+for case in "TERM 143 a terminating signal" "SEGV 139 a crash signal"; do
+  set -- $case
+  begin "$3 (SIG$1) while the question waits hands the terminal back"
+  printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+  start 80
+  wait_text "Do you use" && wait_file pid && kill -"$1" "$(cat pid)" && wait_file ended && {
+    st=$(cat status)
+    [ "$st" = "$2" ] || fail "status $st, wanted death by SIG$1 ($2)"
+    expect_cursor "0 1 1" && same_settings && [ "$st" = "$2" ] && pass
+  }
+done
 
 begin "SIGCONT after an outside stop restores single-key mode"
 lines A 1 18 >PWRD
@@ -175,15 +179,6 @@ wait_text "Do you use" && wait_file pid && {
   tm send-keys y
   wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
     expect_cursor "0 3 1" && pass
-}
-
-begin "a crash signal restores the terminal before the process dies"
-printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
-start 80
-wait_text "Do you use" && wait_file pid && kill -SEGV "$(cat pid)" && wait_file ended && {
-  st=$(cat status)
-  [ "$st" = "139" ] || fail "status $st, wanted death by SIGSEGV (139)"
-  expect_cursor "0 1 1" && same_settings && [ "$st" = 139 ] && pass
 }
 
 begin "SIGTERM during the conversion closes the list with its lines, then dies"
