@@ -59,7 +59,7 @@ void FieldReader::index_block() {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i nul = _mm_setzero_si128();
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
       const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
                                        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
@@ -67,7 +67,7 @@ void FieldReader::index_block() {
               << (16 * k);
     }
 #else
-    for (int k = 0; k < 64; ++k) {
+    for (std::size_t k = 0; k < 64; ++k) {
       if (kUnquotedStop[bytes[k]]) mask |= std::uint64_t{1} << k;
     }
 #endif
