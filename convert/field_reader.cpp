@@ -1,5 +1,6 @@
-// Field reader. Bytes are scanned in runs within the current block, so the per-byte work
-// is one table lookup; only commas, CR, LF, NUL and double quotes stop a run.
+// Field reader. Each block gets a bit mask of its commas, CRs, LFs and NULs, so an ordinary
+// field is found without looking at each byte; anything unusual goes the general way, which
+// scans runs of bytes with one table lookup a byte.
 #include "convert/field_reader.hpp"
 
 #include <array>
