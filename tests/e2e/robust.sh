@@ -81,4 +81,21 @@ else
   echo "    /usr/bin/time missing: memory not measured"; pass
 fi
 
+begin "open files do not grow with the number of records"
+mkfifo feed
+printf 'y' | "$T" feed >out &
+pid=$!
+exec 7>feed
+cat "$ROOT/chunk" >&7
+sleep 0.2
+early=$(ls "/proc/$pid/fd" | wc -l)
+for _ in $(seq 50); do cat "$ROOT/chunk"; done >&7
+sleep 0.2
+late=$(ls "/proc/$pid/fd" | wc -l)
+exec 7>&-
+wait $pid
+echo "    open descriptors: $early after 1 MiB, $late after 51 MiB"
+expect_file out "$PROMPT$WORKING$DONE" &&
+  { [ "$early" = "$late" ] || { fail "descriptors grew from $early to $late"; false; }; } && pass
+
 finish
