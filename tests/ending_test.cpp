@@ -69,4 +69,20 @@ TEST(Ending, SecondFailureWhileHandlingGoesToTheReport) {
   EXPECT_NE(rig.output().find("Device I/O error in line"), std::string::npos);
 }
 
+TEST(Ending, FailureWhileTheTrapWritesGoesToTheReport) {
+  MemorySystem sys;
+  const int out = sys.open("out", O_WRONLY | O_CREAT, 0666);
+  sys.write_fail_at = 0;  // the trap's empty line is refused; later writes get through
+  app::Console console{sys, true, out};
+  host::Keyboard keyboard{false, -1};
+  convert::Conversion conversion{sys};
+  app::Ending ending{console, keyboard, conversion, sys, {false, false, out}};
+  ending.arm();
+  EXPECT_EQ(ending.take_failure(host::Failure(host::FailureKind::kInputPastEnd,
+                                              host::Site::kFieldReader)),
+            0);
+  EXPECT_EQ(sys.files["out"].bytes,
+            "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0010\r\n");
+}
+
 }  // namespace
