@@ -25,6 +25,7 @@ on_small_disk() {
   ' sh "$T" "$pwrd" "$filler" >out 2>st
 }
 
+if unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
 begin "disk fills during the loop: the error, the list holds whole blocks"
 : >"$DIR/PWRD"
 for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
@@ -41,6 +42,9 @@ on_small_disk "$DIR/PWRD" y 4096
 expect_file st 'status 0\n' &&
   expect_file out "$PROMPT$WORKING$ERROR\r\nDisk full in line No line number in module TIERSYNC at address 0003:0040\r\n" &&
   expect_file list '' && pass
+else
+  echo "SKIPPED  the disk-full cases: this machine does not allow a private tmpfs mount"
+fi
 
 begin "read-only list keeps its contents"
 lines A 1 18 >PWRD

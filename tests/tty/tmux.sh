@@ -221,7 +221,7 @@ wait_text "Do you use" && wait_file pid && {
   if kill -0 "$pid" 2>/dev/null; then fail "still running after the hang-up"; kill -KILL "$pid"; else pass; fi
 }
 
-if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+if [ "$(id -u)" -eq 0 ] && unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
   begin "disk full at the ending: the report and the key wait"
   lines A 1 24 >PWRD
   cat >pane.sh <<PANE
