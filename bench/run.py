@@ -94,10 +94,11 @@ def main():
         tool_t, floor_t, awk_t, tenth_t = [], [], [], []
         for _ in range(args.runs):  # interleaved: A B C D A B C D ...
             tool_t.append(run([tool, big], dirs['big'], b'y')[0])
+            # The small run is short beside the noise, so it runs three times a round.
+            tenth_t.extend(run([tool, tenth], dirs['tenth'], b'y')[0] for _ in range(3))
             floor_t.append(run([floor, big, floor_out, str(out_size)], work)[0])
             awk_t.append(run(['sh', '-c', '%s \'%s\' "$1" > ../awk.out' % (awk, AWK), 'sh', big],
                              dirs['big'])[0])
-            tenth_t.append(run([tool, tenth], dirs['tenth'], b'y')[0])
         rss_small = max(peak_rss([tool, small], dirs['small'], b'y') for _ in range(3))
         rss_big = max(peak_rss([tool, big], dirs['big'], b'y') for _ in range(3))
 
