@@ -90,8 +90,7 @@ int Ending::end_run(bool failure_pending) {
       host::pending_termination() == 0) {
     key_wait();
   }
-  host::terminal_stop();
-  host::give_back_signals();
+  hand_back();
   if (const int sig = host::pending_termination()) host::die_of(sig);
   return 0;
 }
@@ -104,9 +103,14 @@ void Ending::terminate(int sig) {
   } catch (const host::Failure&) {
     // Dying of a signal: the file was given up, and there is no one left to tell.
   }
+  hand_back();
+  host::die_of(sig);
+}
+
+// Gives the terminal and the signal dispositions back as they were at start-up.
+void Ending::hand_back() {
   host::terminal_stop();
   host::give_back_signals();
-  host::die_of(sig);
 }
 
 }  // namespace app

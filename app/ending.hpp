@@ -49,6 +49,7 @@ class Ending {
   void last_resort_report(const host::Failure& failure);
   void key_wait();
   void raw_write(std::string_view bytes);
+  void hand_back();
 
   Console& console_;
   host::Keyboard& keyboard_;

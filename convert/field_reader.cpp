@@ -76,10 +76,24 @@ void FieldReader::index_block() {
   }
 }
 
+// The stop bits of from's 64-byte word, from from on; none past the block's last word.
+inline std::uint64_t FieldReader::stops_from(std::size_t from) const {
+  const std::size_t w = from / 64;
+  return w < (len_ + 63) / 64 ? stops_[w] & (~std::uint64_t{0} << (from % 64)) : 0;
+}
+
+// Where the next field starts when the stop byte at q ends an ordinary field: after a comma,
+// or after a CR LF that lies inside the block. 0 when the field is not ordinary.
+inline std::size_t FieldReader::after_ordinary_end(std::size_t q) const {
+  if (buf_[q] == ',') return q + 1;
+  if (buf_[q] == '\r' && q + 1 < len_ && buf_[q + 1] == '\n') return q + 2;
+  return 0;
+}
+
 // Position of the first comma, CR, LF or NUL at or after from in the block, or len_.
 inline std::size_t FieldReader::next_stop(std::size_t from) const {
   std::size_t w = from / 64;
-  std::uint64_t mask = stops_[w] & (~std::uint64_t{0} << (from % 64));
+  std::uint64_t mask = stops_from(from);
   const std::size_t words = (len_ + 63) / 64;
   while (mask == 0) {
     if (++w >= words) return len_;
@@ -201,17 +215,13 @@ bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*
   const std::uint8_t* const p = buf_ + pos_;
   const std::uint8_t* const last = buf_ + len_;
   if (p == last || *p == ' ' || *p == '"') return false;
-  const std::uint8_t* const q = buf_ + next_stop(pos_);
-  if (q == last || static_cast<std::size_t>(q - p) > kMaxCollected) return false;
-  if (*q == ',') {
-    pos_ = static_cast<std::size_t>(q + 1 - buf_);
-  } else if (*q == '\r' && q + 1 != last && q[1] == '\n') {
-    pos_ = static_cast<std::size_t>(q + 2 - buf_);
-  } else {
-    return false;
-  }
+  const std::size_t q = next_stop(pos_);
+  if (q == len_ || q - pos_ > kMaxCollected) return false;
+  const std::size_t next = after_ordinary_end(q);
+  if (next == 0) return false;
+  pos_ = next;
   begin = p;
-  end = q;
+  end = buf_ + q;
   return true;
 }
 
@@ -234,7 +244,7 @@ int FieldReader::skip_ordinary(int count) {
   const std::size_t words = (len_ + 63) / 64;
   std::size_t pos = pos_;
   std::size_t w = pos / 64;
-  std::uint64_t mask = w < words ? stops_[w] & (~std::uint64_t{0} << (pos % 64)) : 0;
+  std::uint64_t mask = stops_from(pos);
   int done = 0;
   while (done < count && pos < len_) {
     const std::uint8_t first = buf_[pos];
@@ -243,19 +253,15 @@ int FieldReader::skip_ordinary(int count) {
     if (mask == 0) break;
     const std::size_t q = w * 64 + static_cast<std::size_t>(std::countr_zero(mask));
     if (q >= len_) break;
-    if (buf_[q] == ',') {
-      pos = q + 1;
-    } else if (buf_[q] == '\r' && q + 1 < len_ && buf_[q + 1] == '\n') {
-      pos = q + 2;
-    } else {
-      break;
-    }
+    const std::size_t next = after_ordinary_end(q);
+    if (next == 0) break;
+    pos = next;
     ++done;
     if (pos / 64 == w) {
       mask &= ~std::uint64_t{0} << (pos % 64);
     } else {
       w = pos / 64;
-      mask = w < words ? stops_[w] & (~std::uint64_t{0} << (pos % 64)) : 0;
+      mask = stops_from(pos);
     }
   }
   pos_ = pos;

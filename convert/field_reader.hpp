@@ -54,6 +54,8 @@ class FieldReader {
   int skip_ordinary(int count);
   void index_block();
   std::size_t next_stop(std::size_t from) const;
+  std::uint64_t stops_from(std::size_t from) const;
+  std::size_t after_ordinary_end(std::size_t q) const;
 
   ByteSource& source_;
   std::uint8_t buf_[kBlockSize] = {};
