@@ -5,10 +5,30 @@
 #include <random>
 #include <string>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 #include "convert/field_reader.hpp"
-#include "memory_source.hpp"
 
 namespace {
+
+// Hands out the input in 512-byte blocks, copied as a read would copy them. The input itself
+// is not copied per run, so the figures are the reader's alone.
+class BlockSource : public convert::ByteSource {
+ public:
+  explicit BlockSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read_block(std::uint8_t* buf, std::size_t cap) override {
+    const std::size_t n = std::min(cap, bytes_.size() - pos_);
+    std::memcpy(buf, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
 
 std::string ordinary_records(std::size_t bytes) {
   std::mt19937 rng(1);
@@ -41,18 +61,18 @@ std::string long_fields(std::size_t bytes) {
 // As the record loop reads: fields 2 and 6 of each record taken, the others dropped.
 void BM_RecordLoopReading(benchmark::State& state) {
   const std::string input = ordinary_records(8 << 20);
-  std::string value;
+  std::string level;
   for (auto _ : state) {
-    testing_support::MemorySource src(input);
+    BlockSource src(input);
     convert::FieldReader reader(src);
     while (!reader.at_end()) {
       reader.skip_fields(1);
-      reader.next_field(value);
+      level.assign(reader.next_value());
       reader.skip_fields(3);
-      reader.next_field(value);
+      benchmark::DoNotOptimize(reader.next_value());
       reader.skip_fields(12);
     }
-    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(level);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
@@ -61,7 +81,7 @@ void BM_RecordLoopReading(benchmark::State& state) {
 void BM_SkipEveryField(benchmark::State& state) {
   const std::string input = ordinary_records(8 << 20);
   for (auto _ : state) {
-    testing_support::MemorySource src(input);
+    BlockSource src(input);
     convert::FieldReader reader(src);
     while (!reader.at_end()) reader.skip_fields(18);
   }
@@ -71,12 +91,10 @@ BENCHMARK(BM_SkipEveryField);
 
 // Every field's value taken.
 void every_value(benchmark::State& state, const std::string& input) {
-  std::string value;
   for (auto _ : state) {
-    testing_support::MemorySource src(input);
+    BlockSource src(input);
     convert::FieldReader reader(src);
-    while (!reader.at_end()) reader.next_field(value);
-    benchmark::DoNotOptimize(value);
+    while (!reader.at_end()) benchmark::DoNotOptimize(reader.next_value());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }

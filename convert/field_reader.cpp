@@ -3,6 +3,7 @@
 // scans runs of bytes with one table lookup a byte.
 #include "convert/field_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -28,12 +29,62 @@ constexpr std::array<bool, 256> special_bytes(std::initializer_list<std::uint8_t
 constexpr auto kUnquotedStop = special_bytes({',', '\r', '\n', '\0'});
 constexpr auto kQuotedStop = special_bytes({'"', '\0'});
 
+#if defined(__SSE2__)
+// For each byte value, the positions of its set bits, lowest first.
+struct BitPositions {
+  std::uint8_t at[256][8];
+};
+constexpr BitPositions bit_positions() {
+  BitPositions table{};
+  for (int b = 0; b < 256; ++b) {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) {
+      if ((b >> i) & 1) table.at[b][n++] = static_cast<std::uint8_t>(i);
+    }
+  }
+  return table;
+}
+alignas(64) constexpr BitPositions kBitPositions = bit_positions();
+#endif
+
+// Writes base plus the position of each set bit of m to out, lowest first, and says how many.
+// Up to 8 entries past them may be written as well.
+inline std::size_t list_bits(std::uint64_t m, std::uint16_t base, std::uint16_t* out) {
+#if defined(__SSE2__)
+  // Each byte of m is looked up in the table, and its entries go where the bits of the bytes
+  // below it end; no step waits for the one before.
+  std::uint64_t counts = m - ((m >> 1) & 0x5555555555555555u);
+  counts = (counts & 0x3333333333333333u) + ((counts >> 2) & 0x3333333333333333u);
+  counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  const std::uint64_t upto = counts * 0x0101010101010101u;  // byte j: bits in bytes 0 to j
+  const std::uint64_t below = upto << 8;                    // byte j: bits in bytes below j
+  const __m128i zero = _mm_setzero_si128();
+  for (int j = 0; j < 8; ++j) {
+    const unsigned byte = static_cast<unsigned>(m >> (8 * j)) & 0xffu;
+    const unsigned at = static_cast<unsigned>(below >> (8 * j)) & 0xffu;
+    const __m128i offsets = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitPositions.at[byte]));
+    const __m128i entries =
+        _mm_add_epi16(_mm_unpacklo_epi8(offsets, zero), _mm_set1_epi16(static_cast<short>(base + 8 * j)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), entries);
+  }
+  return static_cast<std::size_t>(upto >> 56);
+#else
+  std::size_t n = 0;
+  for (; m != 0; m &= m - 1) out[n++] = static_cast<std::uint16_t>(base + std::countr_zero(m));
+  return n;
+#endif
+}
+
 }  // namespace
 
 bool FieldReader::fill() {
   if (ended_ || mark_seen_) {
     ended_ = true;
     return false;
+  }
+  if (lasting_in_block_) {
+    lasting_ = lasting_copy_.assign(lasting_);
+    lasting_in_block_ = false;
   }
   const std::size_t n = source_.read_block(buf_, kBlockSize);
   pos_ = 0;
@@ -51,28 +102,105 @@ bool FieldReader::fill() {
 }
 
 void FieldReader::index_block() {
+  lines_ = 0;
+  line_ = 0;
+  line_pos_ = buf_[0] == '\n' ? kNoPos : 0;
+  whole_lines_ = index_lines();
+  if (!whole_lines_) {
+    lines_ = 0;
+    index_stops();
+  }
+}
+
+namespace {
+
+// Bits of the bytes of a 64-byte word that equal c.
+inline std::uint64_t bytes_equal(const std::uint8_t* bytes, std::uint8_t c) {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < 64; ++k) bits |= std::uint64_t{bytes[k] == c} << k;
+  return bits;
+}
+
+// The bits past the block's end in its last word, whose bytes are left over from before.
+inline std::uint64_t valid_bits(std::size_t w, std::size_t len) {
+  return (w + 1) * 64 <= len ? ~std::uint64_t{0} : (std::uint64_t{1} << (len % 64)) - 1;
+}
+
+}  // namespace
+
+// Finds whether the block is whole lines and, if so, where its LFs are.
+bool FieldReader::index_lines() {
+  const std::size_t words = (len_ + 63) / 64;
+  std::uint64_t odd = 0;       // CRs and LFs that are not a CR LF
+  std::uint64_t cr_carry = 0;  // the previous word's last byte was a CR
+  std::uint64_t lfs[kBlockSize / 64] = {};
+  bool unusual = false;  // a comma, quote or NUL
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint8_t* const bytes = buf_ + w * 64;
+    const std::uint64_t valid = valid_bits(w, len_);
+    std::uint64_t cr = 0, lf = 0;
+#if defined(__SSE2__)
+    __m128i seen = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+      seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+      seen = _mm_or_si128(seen, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+      const auto bits = [&](char c) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))))
+               << (16 * k);
+      };
+      cr |= bits('\r');
+      lf |= bits('\n');
+    }
+    if (valid == ~std::uint64_t{0}) {
+      unusual |= _mm_movemask_epi8(seen) != 0;
+    } else {
+      unusual |= ((bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, 0)) &
+                  valid) != 0;
+    }
+#else
+    cr = bytes_equal(bytes, '\r');
+    lf = bytes_equal(bytes, '\n');
+    unusual |= ((bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, 0)) &
+                valid) != 0;
+#endif
+    lfs[w] = lf & valid;
+    // An LF must follow each CR; the block's first byte may be the LF of a CR before it, and
+    // its last byte a CR whose LF comes after it.
+    const std::uint64_t led = (cr << 1) | cr_carry;
+    const std::uint64_t own = w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0};
+    odd |= (led ^ lf) & own & valid;
+    cr_carry = cr >> 63;
+  }
+  if (unusual || odd != 0) return false;
+  for (std::size_t w = 0; w < words; ++w) {
+    lines_ += list_bits(lfs[w], static_cast<std::uint16_t>(w * 64), line_ends_ + lines_);
+  }
+  return true;
+}
+
+// Marks the block's commas, CRs, LFs and NULs.
+void FieldReader::index_stops() {
   const std::size_t words = (len_ + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
     const std::uint8_t* const bytes = buf_ + w * 64;
-    std::uint64_t mask = 0;
+    std::uint64_t stops = 0;
 #if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
     for (std::size_t k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
-      mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
-              << (16 * k);
+      const __m128i hit = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+      stops |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+               << (16 * k);
     }
 #else
-    for (std::size_t k = 0; k < 64; ++k) {
-      if (kUnquotedStop[bytes[k]]) mask |= std::uint64_t{1} << k;
-    }
+    stops = bytes_equal(bytes, ',') | bytes_equal(bytes, '\r') | bytes_equal(bytes, '\n') |
+            bytes_equal(bytes, 0);
 #endif
-    stops_[w] = mask;
+    stops_[w] = stops & valid_bits(w, len_);
   }
 }
 
@@ -102,8 +230,6 @@ inline std::size_t FieldReader::next_stop(std::size_t from) const {
   const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(mask));
   return at < len_ ? at : len_;
 }
-
-bool FieldReader::at_end() { return !has_byte(); }
 
 void FieldReader::skip_blanks() {
   while (has_byte() && buf_[pos_] == ' ') ++pos_;
@@ -182,19 +308,9 @@ void FieldReader::collect_unquoted(std::string& out) {
   }
 }
 
-void take_value(std::string& raw) {
-  std::size_t begin = 0;
-  while (begin < raw.size() && (raw[begin] == ' ' || raw[begin] == '\t')) ++begin;
-  std::size_t end = raw.size();
-  if (begin < raw.size() && raw[begin] == '"') {
-    ++begin;
-    const std::size_t close = raw.find('"', begin);
-    if (close != std::string::npos) end = close;
-  } else {
-    while (end > begin && raw[end - 1] == ' ') --end;
-  }
-  raw.resize(end);
-  if (begin > 0) raw.erase(0, begin);
+// A quoted value ends at the next double quote, or with the text.
+std::string_view FieldReader::quoted_value(std::string_view after_quote) {
+  return after_quote.substr(0, after_quote.find('"'));
 }
 
 template <bool kKeep>
@@ -225,16 +341,43 @@ bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*
   return true;
 }
 
-void FieldReader::next_field(std::string& value) {
+// How many of the block's lines lie ahead of pos_ as fields: none when the block is not
+// whole lines, or pos_ is at its end or at an LF (a field that would start with a dropped LF).
+std::size_t FieldReader::lines_ahead() {
+  if (!whole_lines_ || pos_ >= len_ || buf_[pos_] == '\n') return 0;
+  if (pos_ != line_pos_) {
+    line_ = static_cast<std::size_t>(std::lower_bound(line_ends_, line_ends_ + lines_, pos_) -
+                                     line_ends_);
+    line_pos_ = pos_;
+  }
+  return lines_ - line_;
+}
+
+// In a block of whole lines a field runs to the CR before its LF.
+bool FieldReader::line_field(const std::uint8_t*& begin, const std::uint8_t*& end) {
+  if (lines_ahead() == 0) return false;
+  begin = buf_ + pos_;
+  end = buf_ + line_ends_[line_] - 1;
+  pass_lines(1);
+  return true;
+}
+
+std::string_view FieldReader::next_value_other() {
   const std::uint8_t* begin = nullptr;
   const std::uint8_t* end = nullptr;
-  if (ordinary_field(begin, end)) {
-    value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-  } else {
-    value.clear();
-    take_field<true>(value);
+  if (line_field(begin, end) || ordinary_field(begin, end)) {
+    return value_of({reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)});
   }
-  take_value(value);
+  value_.clear();
+  take_field<true>(value_);
+  return value_of(value_);
+}
+
+// Skips up to count fields of a block of whole lines, one line each, and says how many.
+int FieldReader::skip_lines(int count) {
+  const std::size_t n = std::min(static_cast<std::size_t>(count), lines_ahead());
+  if (n > 0) pass_lines(n);
+  return static_cast<int>(n);
 }
 
 // Skips up to count ordinary fields of the current block in one tight loop, and says how many.
@@ -268,8 +411,10 @@ int FieldReader::skip_ordinary(int count) {
   return done;
 }
 
-void FieldReader::skip_fields(int count) {
+void FieldReader::skip_fields_other(int count) {
   while (count > 0) {
+    count -= skip_lines(count);
+    if (count == 0) return;
     count -= skip_ordinary(count);
     if (count > 0) {
       take_field<false>(discard_);  // the general way, for one field

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace convert {
 
@@ -26,18 +28,74 @@ class FieldReader {
   explicit FieldReader(ByteSource& source) : source_(source) {}
 
   // True when no byte of data remains. Consumes nothing.
-  bool at_end();
+  bool at_end() { return !has_byte(); }
 
-  // Takes the next field and leaves its value in value. Signals "input past end" when the
-  // data ends before a field can start, and a failure when a field collects too many bytes.
-  void next_field(std::string& value);
+  // Takes the next field and gives its value, which stays valid until the reader's next
+  // call. Signals "input past end" when the data ends before a field can start, and a
+  // failure when a field collects too many bytes.
+  std::string_view next_value() {
+    if (lines_known(1)) {
+      const char* const begin = reinterpret_cast<const char*>(buf_ + pos_);
+      const std::size_t n = line_ends_[line_] - 1 - pos_;
+      pass_lines(1);
+      return value_of({begin, n});
+    }
+    return next_value_other();
+  }
+
+  // The same, with the value copied into value.
+  void next_field(std::string& value) { value.assign(next_value()); }
+
+  // Takes the next field as next_value does; its value is lasting_value() until the next
+  // call of this function, however much is read meanwhile. The value is left where it lies
+  // in the block, and copied only when the block is about to be replaced.
+  void take_lasting() {
+    lasting_ = next_value();
+    lasting_in_block_ = in_block(lasting_.data());
+    if (!lasting_in_block_) lasting_ = lasting_copy_.assign(lasting_);
+  }
+  std::string_view lasting_value() const { return lasting_; }
 
   // Takes the next count fields and drops them: the same rules and failures as taking them,
   // but no value is built.
-  void skip_fields(int count);
+  void skip_fields(int count) {
+    if (lines_known(count)) {
+      pass_lines(static_cast<std::size_t>(count));
+    } else {
+      skip_fields_other(count);
+    }
+  }
+
+  // The value in a field's collected text: leading blanks and tabs go; then either the text
+  // between double quotes, or the rest without trailing blanks.
+  static std::string_view value_of(std::string_view raw) {
+    std::size_t begin = 0;
+    while (begin < raw.size() && (raw[begin] == ' ' || raw[begin] == '\t')) ++begin;
+    if (begin < raw.size() && raw[begin] == '"') return quoted_value(raw.substr(begin + 1));
+    std::size_t end = raw.size();
+    while (end > begin && raw[end - 1] == ' ') --end;
+    return raw.substr(begin, end - begin);
+  }
 
  private:
+  static std::string_view quoted_value(std::string_view after_quote);
+  // The next count fields are lines of this block whose LFs are known.
+  bool lines_known(int count) const {
+    return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
+  }
+  void pass_lines(std::size_t n) {
+    line_ += n;
+    pos_ = line_ends_[line_ - 1] + std::size_t{1};
+    line_pos_ = pos_;
+  }
+  std::string_view next_value_other();
+  void skip_fields_other(int count);
   bool fill();
+  bool in_block(const char* p) const {
+    const auto* const byte = reinterpret_cast<const std::uint8_t*>(p);
+    return !std::less<const std::uint8_t*>{}(byte, buf_) &&
+           !std::less<const std::uint8_t*>{}(buf_ + kBlockSize, byte);
+  }
   bool has_byte() { return pos_ < len_ || fill(); }
   void skip_blanks();
   void take_line_end_lf();
@@ -51,8 +109,13 @@ class FieldReader {
   template <bool kKeep>
   void take_field(std::string& out);
   bool ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end);
+  bool line_field(const std::uint8_t*& begin, const std::uint8_t*& end);
   int skip_ordinary(int count);
+  int skip_lines(int count);
+  std::size_t lines_ahead();
   void index_block();
+  bool index_lines();
+  void index_stops();
   std::size_t next_stop(std::size_t from) const;
   std::uint64_t stops_from(std::size_t from) const;
   std::size_t after_ordinary_end(std::size_t q) const;
@@ -64,13 +127,24 @@ class FieldReader {
   // Bit i of stops_[i / 64] is set when byte i of the block is a comma, CR, LF or NUL, so
   // the common field is found without looking at each of its bytes.
   std::uint64_t stops_[kBlockSize / 64] = {};
+  // A block of whole lines has no comma, quote or NUL, and every CR in it is followed by an
+  // LF and every LF led by a CR (the block's first and last byte aside), so each of its
+  // lines is one field. Such a block gets the positions of its LFs, in order (lines_ of
+  // them; none for any other block), and line_ is the first of them at or after pos_
+  // whenever pos_ is line_pos_. A field that starts at an LF is never one of these lines.
+  static constexpr std::size_t kNoPos = ~std::size_t{0};
+  bool whole_lines_ = false;
+  std::uint16_t line_ends_[kBlockSize + 16] = {};  // room for writing sixteen at a time
+  std::size_t lines_ = 0;
+  std::size_t line_ = 0;
+  std::size_t line_pos_ = 0;
   bool mark_seen_ = false;  // this block holds the end-of-data mark; nothing after it counts
   bool ended_ = false;
   std::string discard_;  // stands in for the value of a skipped field; never written
+  std::string value_;    // the value taken the general way
+  std::string_view lasting_;
+  bool lasting_in_block_ = false;
+  std::string lasting_copy_;
 };
-
-// Takes the value out of a field's collected text, in place: leading blanks and tabs go;
-// then either the text between double quotes, or the rest without trailing blanks.
-void take_value(std::string& raw);
 
 }  // namespace convert

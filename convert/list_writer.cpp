@@ -57,7 +57,8 @@ void ListWriter::write_out(int fd) {
   host::signal_failure(kind, host::Site::kWriteList);
 }
 
-void ListWriter::put(const char* bytes, std::size_t n) {
+// The part of put that fills the buffer, writes it out, and goes on.
+void ListWriter::put_across(const char* bytes, std::size_t n) {
   while (n > 0) {
     if (used_ == kBlockSize) {
       cut(fd_);
@@ -70,11 +71,6 @@ void ListWriter::put(const char* bytes, std::size_t n) {
     bytes += take;
     n -= take;
   }
-}
-
-void ListWriter::write_line(std::string_view line) {
-  put(line.data(), line.size());
-  put("\r\n", 2);
 }
 
 void ListWriter::close() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "host/system.hpp"
@@ -24,15 +26,55 @@ class ListWriter {
   void open(const char* path);
   bool is_open() const { return fd_ >= 0; }
 
-  // Stores the line and CR LF. A full buffer is written out as one block first.
-  void write_line(std::string_view line);
+  // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
+  // first.
+  void write_line(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 2;
+    for (std::string_view part : parts) size += part.size();
+    if (size <= kBlockSize - used_) {  // the common case: the line fits as it is
+      for (std::string_view part : parts) {
+        copy_bytes(buffer_ + used_, part.data(), part.size());
+        used_ += part.size();
+      }
+      copy_bytes(buffer_ + used_, "\r\n", 2);
+      used_ += 2;
+      return;
+    }
+    for (std::string_view part : parts) put(part);
+    put("\r\n");
+  }
+  void write_line(std::string_view line) { write_line({line}); }
 
   // Makes a pending cut, writes what the buffer holds and closes the file. The file is given
   // up before any of this, so a failure here never leaves it open.
   void close();
 
  private:
-  void put(const char* bytes, std::size_t n);
+  void put(std::string_view bytes) {
+    if (bytes.size() <= kBlockSize - used_) {
+      copy_bytes(buffer_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    } else {
+      put_across(bytes.data(), bytes.size());
+    }
+  }
+  // Copies n bytes; the few bytes of a level or a limit without a library call.
+  static void copy_bytes(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {  // two overlapping words
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {  // first, middle and last byte cover 1 to 3 bytes
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  void put_across(const char* bytes, std::size_t n);
   void write_out(int fd);
   void cut(int fd);
 

@@ -6,27 +6,26 @@
 
 namespace convert {
 
-void compose_line(std::string& line, std::string_view level, std::string_view limit) {
+void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit) {
   if (level.size() + kSeparator.size() + limit.size() > kMaxLine) {
     host::signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
   }
-  line.assign(level);
-  line.append(kSeparator);
-  line.append(limit);
+  writer.write_line({level, kSeparator, limit});
 }
 
 void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits) {
-  std::string field;
-  std::string level;
-  std::string line;
   while (!reader.at_end()) {
     // Fields 1, 3 to 5 and 7 to 18 are read and dropped.
     reader.skip_fields(kLevelField - 1);
-    reader.next_field(level);
+    reader.take_lasting();  // the level, which must outlast reading the limit
     reader.skip_fields(kLimitField - kLevelField - 1);
-    reader.next_field(field);
-    compose_line(line, level, batch_limits ? std::string_view(field) : kFixedLimit);
-    writer.write_line(line);
+    if (batch_limits) {
+      const std::string_view limit = reader.next_value();
+      write_record_line(writer, reader.lasting_value(), limit);
+    } else {
+      reader.skip_fields(1);
+      write_record_line(writer, reader.lasting_value(), kFixedLimit);
+    }
     reader.skip_fields(kFieldsPerRecord - kLimitField);
   }
 }

@@ -146,15 +146,13 @@ TEST(FieldReader, LongLineFailsWithoutReadingOn) {
   EXPECT_LT(src.consumed(), 33'000u);
 }
 
-TEST(TakeValue, Rules) {
+TEST(ValueOf, Rules) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  \t12   ", "12"}, {"\"a b\"", "a b"}, {"\"a b", "a b"}, {" \" x\" y", " x"},
       {"   ", ""},       {"a\t", "a\t"},     {"", ""},
   };
   for (const auto& [raw, value] : cases) {
-    std::string s = raw;
-    convert::take_value(s);
-    EXPECT_EQ(s, value) << visible(raw);
+    EXPECT_EQ(convert::FieldReader::value_of(raw), value) << visible(raw);
   }
 }
 

@@ -49,4 +49,25 @@ TEST(Reference, RandomInputsAgree) {
   }
 }
 
+// Mostly whole lines of one value each, as real files are, so that blocks of whole lines
+// occur, with now and then a byte that breaks the pattern: a lone CR or LF, a comma, a quote,
+// a NUL, leading blanks, the end-of-data mark. Blocks up to the full 512 bytes.
+TEST(Reference, LineInputsAgree) {
+  std::mt19937 rng(1222);
+  const std::string odd = std::string("\r\n,\"\0\x1a  \t", 9);
+  const std::size_t chunks[] = {512, 511, 129, 65, 64, 63, 3};
+  for (int round = 0; round < 1500; ++round) {
+    std::string input;
+    const std::size_t length = rng() % 2400;
+    const unsigned odd_one_in = 1u << (rng() % 10);  // from every byte to almost never
+    while (input.size() < length) {
+      const int value_length = static_cast<int>(rng() % 9);
+      for (int i = 0; i < value_length; ++i) input += static_cast<char>('0' + rng() % 10);
+      input += rng() % odd_one_in == 0 ? std::string(1, odd[rng() % odd.size()]) : "\r\n";
+    }
+    expect_same(input, rng() % 2 == 0, chunks[rng() % std::size(chunks)],
+                "round " + std::to_string(round));
+  }
+}
+
 }  // namespace
