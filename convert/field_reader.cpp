@@ -12,12 +12,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "convert/block_marks.hpp"
 #include "host/failure.hpp"
 
 namespace convert {
 namespace {
 
-constexpr std::uint8_t kEndOfData = 0x1A;
 
 constexpr std::array<bool, 256> special_bytes(std::initializer_list<std::uint8_t> bytes) {
   std::array<bool, 256> table{};
@@ -32,19 +32,19 @@ constexpr auto kQuotedStop = special_bytes({'"', '\0'});
 #if defined(__SSE2__)
 // For each byte value, the positions of its set bits, lowest first.
 struct BitPositions {
-  std::uint8_t at[256][8];
+  alignas(16) std::uint16_t at[256][8];
 };
 constexpr BitPositions bit_positions() {
   BitPositions table{};
   for (int b = 0; b < 256; ++b) {
     int n = 0;
     for (int i = 0; i < 8; ++i) {
-      if ((b >> i) & 1) table.at[b][n++] = static_cast<std::uint8_t>(i);
+      if ((b >> i) & 1) table.at[b][n++] = static_cast<std::uint16_t>(i);
     }
   }
   return table;
 }
-alignas(64) constexpr BitPositions kBitPositions = bit_positions();
+constexpr BitPositions kBitPositions = bit_positions();
 #endif
 
 // Writes base plus the position of each set bit of m to out, lowest first, and says how many.
@@ -58,14 +58,14 @@ inline std::size_t list_bits(std::uint64_t m, std::uint16_t base, std::uint16_t*
   counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
   const std::uint64_t upto = counts * 0x0101010101010101u;  // byte j: bits in bytes 0 to j
   const std::uint64_t below = upto << 8;                    // byte j: bits in bytes below j
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i eight = _mm_set1_epi16(8);
+  __m128i from = _mm_set1_epi16(static_cast<short>(base));  // where byte j's bits start
   for (int j = 0; j < 8; ++j) {
     const unsigned byte = static_cast<unsigned>(m >> (8 * j)) & 0xffu;
     const unsigned at = static_cast<unsigned>(below >> (8 * j)) & 0xffu;
-    const __m128i offsets = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitPositions.at[byte]));
-    const __m128i entries =
-        _mm_add_epi16(_mm_unpacklo_epi8(offsets, zero), _mm_set1_epi16(static_cast<short>(base + 8 * j)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), entries);
+    const __m128i offsets = _mm_load_si128(reinterpret_cast<const __m128i*>(kBitPositions.at[byte]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(offsets, from));
+    from = _mm_add_epi16(from, eight);
   }
   return static_cast<std::size_t>(upto >> 56);
 #else
@@ -89,6 +89,13 @@ bool FieldReader::fill() {
   const std::size_t n = source_.read_block(buf_, kBlockSize);
   pos_ = 0;
   len_ = n;
+  lines_ = 0;
+  line_ = 0;
+  line_pos_ = buf_[0] == '\n' ? kNoPos : 0;
+  // A block of whole lines holds no end-of-data mark, so only other blocks are searched.
+  whole_lines_ = n > 0 && index_lines();
+  if (whole_lines_) return true;
+  lines_ = 0;
   if (const void* mark = std::memchr(buf_, kEndOfData, n)) {
     len_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - buf_);
     mark_seen_ = true;
@@ -97,19 +104,8 @@ bool FieldReader::fill() {
     ended_ = true;
     return false;
   }
-  index_block();
+  index_stops();
   return true;
-}
-
-void FieldReader::index_block() {
-  lines_ = 0;
-  line_ = 0;
-  line_pos_ = buf_[0] == '\n' ? kNoPos : 0;
-  whole_lines_ = index_lines();
-  if (!whole_lines_) {
-    lines_ = 0;
-    index_stops();
-  }
 }
 
 namespace {
@@ -119,6 +115,12 @@ inline std::uint64_t bytes_equal(const std::uint8_t* bytes, std::uint8_t c) {
   std::uint64_t bits = 0;
   for (std::size_t k = 0; k < 64; ++k) bits |= std::uint64_t{bytes[k] == c} << k;
   return bits;
+}
+
+// Commas, quotes, NULs and end-of-data marks: bytes that a block of whole lines never holds.
+inline std::uint64_t unusual_bytes(const std::uint8_t* bytes) {
+  return bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, 0) |
+         bytes_equal(bytes, kEndOfData);
 }
 
 // The bits past the block's end in its last word, whose bytes are left over from before.
@@ -131,42 +133,23 @@ inline std::uint64_t valid_bits(std::size_t w, std::size_t len) {
 // Finds whether the block is whole lines and, if so, where its LFs are.
 bool FieldReader::index_lines() {
   const std::size_t words = (len_ + 63) / 64;
+  BlockMarks marks;
+  mark_block(buf_, words, marks);
+  std::uint32_t unusual = marks.unusual;
+  const std::uint64_t last_valid = valid_bits(words - 1, len_);
+  if (last_valid != ~std::uint64_t{0}) {
+    // The last word is only partly this block's: look at its own bytes alone.
+    unusual &= ~(std::uint32_t{1} << (words - 1));
+    if ((unusual_bytes(buf_ + (words - 1) * 64) & last_valid) != 0) return false;
+  }
+  if (unusual != 0) return false;
   std::uint64_t odd = 0;       // CRs and LFs that are not a CR LF
   std::uint64_t cr_carry = 0;  // the previous word's last byte was a CR
-  std::uint64_t lfs[kBlockSize / 64] = {};
-  bool unusual = false;  // a comma, quote or NUL
   for (std::size_t w = 0; w < words; ++w) {
-    const std::uint8_t* const bytes = buf_ + w * 64;
-    const std::uint64_t valid = valid_bits(w, len_);
-    std::uint64_t cr = 0, lf = 0;
-#if defined(__SSE2__)
-    __m128i seen = _mm_setzero_si128();
-    for (std::size_t k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-      seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-      seen = _mm_or_si128(seen, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-      const auto bits = [&](char c) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                   _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))))
-               << (16 * k);
-      };
-      cr |= bits('\r');
-      lf |= bits('\n');
-    }
-    if (valid == ~std::uint64_t{0}) {
-      unusual |= _mm_movemask_epi8(seen) != 0;
-    } else {
-      unusual |= ((bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, 0)) &
-                  valid) != 0;
-    }
-#else
-    cr = bytes_equal(bytes, '\r');
-    lf = bytes_equal(bytes, '\n');
-    unusual |= ((bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, 0)) &
-                valid) != 0;
-#endif
-    lfs[w] = lf & valid;
+    const std::uint64_t valid = w + 1 == words ? last_valid : ~std::uint64_t{0};
+    const std::uint64_t cr = marks.cr[w];
+    const std::uint64_t lf = marks.lf[w] & valid;
+    marks.lf[w] = lf;
     // An LF must follow each CR; the block's first byte may be the LF of a CR before it, and
     // its last byte a CR whose LF comes after it.
     const std::uint64_t led = (cr << 1) | cr_carry;
@@ -174,9 +157,9 @@ bool FieldReader::index_lines() {
     odd |= (led ^ lf) & own & valid;
     cr_carry = cr >> 63;
   }
-  if (unusual || odd != 0) return false;
+  if (odd != 0) return false;
   for (std::size_t w = 0; w < words; ++w) {
-    lines_ += list_bits(lfs[w], static_cast<std::uint16_t>(w * 64), line_ends_ + lines_);
+    lines_ += list_bits(marks.lf[w], static_cast<std::uint16_t>(w * 64), line_ends_ + lines_);
   }
   return true;
 }
@@ -358,7 +341,7 @@ bool FieldReader::line_field(const std::uint8_t*& begin, const std::uint8_t*& en
   if (lines_ahead() == 0) return false;
   begin = buf_ + pos_;
   end = buf_ + line_ends_[line_] - 1;
-  pass_lines(1);
+  pass(1);
   return true;
 }
 
@@ -376,7 +359,7 @@ std::string_view FieldReader::next_value_other() {
 // Skips up to count fields of a block of whole lines, one line each, and says how many.
 int FieldReader::skip_lines(int count) {
   const std::size_t n = std::min(static_cast<std::size_t>(count), lines_ahead());
-  if (n > 0) pass_lines(n);
+  if (n > 0) pass(n);
   return static_cast<int>(n);
 }
 

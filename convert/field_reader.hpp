@@ -37,7 +37,7 @@ class FieldReader {
     if (lines_known(1)) {
       const char* const begin = reinterpret_cast<const char*>(buf_ + pos_);
       const std::size_t n = line_ends_[line_] - 1 - pos_;
-      pass_lines(1);
+      pass(1);
       return value_of({begin, n});
     }
     return next_value_other();
@@ -60,11 +60,23 @@ class FieldReader {
   // but no value is built.
   void skip_fields(int count) {
     if (lines_known(count)) {
-      pass_lines(static_cast<std::size_t>(count));
+      pass(static_cast<std::size_t>(count));
     } else {
       skip_fields_other(count);
     }
   }
+
+  // True when the next count fields are whole lines of the current block, so that line_value
+  // and pass_lines can take them without further checks.
+  bool lines_ahead(int count) const { return lines_known(count); }
+  // The value of field k (from 0) of those lines, valid until the reader's next call.
+  std::string_view line_value(int k) const {
+    const std::size_t first = k == 0 ? pos_ : line_ends_[line_ + k - 1] + std::size_t{1};
+    const std::size_t cr = line_ends_[line_ + k] - std::size_t{1};
+    return value_of({reinterpret_cast<const char*>(buf_ + first), cr - first});
+  }
+  // Takes count of those lines.
+  void pass_lines(int count) { pass(static_cast<std::size_t>(count)); }
 
   // The value in a field's collected text: leading blanks and tabs go; then either the text
   // between double quotes, or the rest without trailing blanks.
@@ -83,7 +95,7 @@ class FieldReader {
   bool lines_known(int count) const {
     return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
   }
-  void pass_lines(std::size_t n) {
+  void pass(std::size_t n) {
     line_ += n;
     pos_ = line_ends_[line_ - 1] + std::size_t{1};
     line_pos_ = pos_;
@@ -113,7 +125,6 @@ class FieldReader {
   int skip_ordinary(int count);
   int skip_lines(int count);
   std::size_t lines_ahead();
-  void index_block();
   bool index_lines();
   void index_stops();
   std::size_t next_stop(std::size_t from) const;

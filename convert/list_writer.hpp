@@ -32,12 +32,14 @@ class ListWriter {
     std::size_t size = 2;
     for (std::string_view part : parts) size += part.size();
     if (size <= kBlockSize - used_) {  // the common case: the line fits as it is
+      char* out = buffer_ + used_;
       for (std::string_view part : parts) {
-        copy_bytes(buffer_ + used_, part.data(), part.size());
-        used_ += part.size();
+        copy_bytes(out, part.data(), part.size());
+        out += part.size();
       }
-      copy_bytes(buffer_ + used_, "\r\n", 2);
-      used_ += 2;
+      out[0] = '\r';
+      out[1] = '\n';
+      used_ += size;
       return;
     }
     for (std::string_view part : parts) put(part);

@@ -6,6 +6,10 @@
 
 namespace convert {
 
+namespace {
+
+// Writes the list line of one record: level, the separator, limit. Signals a failure, and
+// writes nothing, when the line would be longer than kMaxLine.
 void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit) {
   if (level.size() + kSeparator.size() + limit.size() > kMaxLine) {
     host::signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
@@ -13,20 +17,43 @@ void write_record_line(ListWriter& writer, std::string_view level, std::string_v
   writer.write_line({level, kSeparator, limit});
 }
 
+struct LineValues {
+  std::string_view level;
+  std::string_view limit;
+};
+
+// Reads fields 1 to 6 of a record field by field, for a record that is not plain lines of one
+// block. Fields 1 and 3 to 5 are read and dropped; the level must outlast reading the limit.
+LineValues read_first_fields(FieldReader& reader, bool batch_limits) {
+  reader.skip_fields(kLevelField - 1);
+  reader.take_lasting();
+  reader.skip_fields(kLimitField - kLevelField - 1);
+  std::string_view limit = kFixedLimit;
+  if (batch_limits) {
+    limit = reader.next_value();
+  } else {
+    reader.skip_fields(1);
+  }
+  return {reader.lasting_value(), limit};
+}
+
+}  // namespace
+
 void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits) {
   while (!reader.at_end()) {
-    // Fields 1, 3 to 5 and 7 to 18 are read and dropped.
-    reader.skip_fields(kLevelField - 1);
-    reader.take_lasting();  // the level, which must outlast reading the limit
-    reader.skip_fields(kLimitField - kLevelField - 1);
-    if (batch_limits) {
-      const std::string_view limit = reader.next_value();
-      write_record_line(writer, reader.lasting_value(), limit);
+    // Most records are eighteen lines of one value each, and lie inside the current block.
+    const bool lines = reader.lines_ahead(kFieldsPerRecord);
+    const LineValues values =
+        lines ? LineValues{reader.line_value(kLevelField - 1),
+                           batch_limits ? reader.line_value(kLimitField - 1) : kFixedLimit}
+              : read_first_fields(reader, batch_limits);
+    write_record_line(writer, values.level, values.limit);
+    // Fields 7 to 18 are read and dropped, after the line is written.
+    if (lines) {
+      reader.pass_lines(kFieldsPerRecord);
     } else {
-      reader.skip_fields(1);
-      write_record_line(writer, reader.lasting_value(), kFixedLimit);
+      reader.skip_fields(kFieldsPerRecord - kLimitField);
     }
-    reader.skip_fields(kFieldsPerRecord - kLimitField);
   }
 }
 

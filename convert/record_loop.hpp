@@ -18,10 +18,6 @@ inline constexpr std::string_view kSeparator = "            ";  // twelve blanks
 inline constexpr std::string_view kFixedLimit = "30";
 inline constexpr std::size_t kMaxLine = 32767;
 
-// Writes the list line of one record: level, the separator, limit. Signals a failure, and
-// writes nothing, when the line would be longer than kMaxLine.
-void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit);
-
 // Reads every record and writes its line. batch_limits: the limit field is copied; otherwise
 // every line gets "30".
 void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits);
