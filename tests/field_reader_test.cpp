@@ -146,6 +146,23 @@ TEST(FieldReader, LongLineFailsWithoutReadingOn) {
   EXPECT_LT(src.consumed(), 33'000u);
 }
 
+// A block of whole lines that follows one that is not, and starts with an LF that belongs to
+// the next field (the block before ended with a comma). What was found in the block before
+// must not be taken for this block's stops.
+TEST(FieldReader, BlockOfLinesAfterOtherBlock) {
+  const std::string input = std::string("0123456789,bcde,") + "\nab\r\ncdefg\r\nhi\r\n";
+  const std::vector<std::string> want = {"0123456789", "bcde", "ab", "cdefg", "hi"};
+  for (std::size_t chunk : {16u, 1u}) EXPECT_EQ(fields_of(input, chunk), want) << chunk;
+  for (int skipped = 1; skipped <= 4; ++skipped) {
+    MemorySource src(input, 16);
+    convert::FieldReader reader(src);
+    reader.skip_fields(skipped);
+    std::string v;
+    reader.next_field(v);
+    EXPECT_EQ(visible(v), want[static_cast<std::size_t>(skipped)]) << skipped;
+  }
+}
+
 TEST(ValueOf, Rules) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  \t12   ", "12"}, {"\"a b\"", "a b"}, {"\"a b", "a b"}, {" \" x\" y", " x"},

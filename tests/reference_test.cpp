@@ -55,7 +55,7 @@ TEST(Reference, RandomInputsAgree) {
 TEST(Reference, LineInputsAgree) {
   std::mt19937 rng(1222);
   const std::string odd = std::string("\r\n,\"\0\x1a  \t", 9);
-  const std::size_t chunks[] = {512, 511, 129, 65, 64, 63, 3};
+  const std::size_t chunks[] = {512, 511, 129, 65, 64, 63, 32, 16, 3};
   for (int round = 0; round < 1500; ++round) {
     std::string input;
     const std::size_t length = rng() % 2400;
