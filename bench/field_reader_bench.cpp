@@ -2,11 +2,10 @@
 // MB/s of input.
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <string>
-
 #include <algorithm>
 #include <cstring>
+#include <random>
+#include <string>
 #include <string_view>
 
 #include "convert/field_reader.hpp"

@@ -12,7 +12,9 @@
 namespace convert {
 namespace {
 
-bool unusual_byte(std::uint8_t b) { return b == ',' || b == '"' || b == 0 || b == kEndOfData; }
+bool unusual_byte(std::uint8_t b) {
+  return b == ',' || b == '"' || b == 0 || b == kEndOfData;
+}
 
 void mark_portable(const std::uint8_t* block, std::size_t words, BlockMarks& marks) {
   marks.unusual = 0;
@@ -46,10 +48,13 @@ void mark_sse2(const std::uint8_t* block, std::size_t words, BlockMarks& marks) 
     __m128i seen = _mm_setzero_si128();
     for (std::size_t k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + w * 64 + 16 * k));
-      seen = _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
-                                             _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, end))));
-      crs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))} << (16 * k);
-      lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))} << (16 * k);
+      seen = _mm_or_si128(
+          seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, end))));
+      crs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
+             << (16 * k);
+      lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+             << (16 * k);
     }
     marks.cr[w] = crs;
     marks.lf[w] = lfs;
@@ -58,7 +63,7 @@ void mark_sse2(const std::uint8_t* block, std::size_t words, BlockMarks& marks) 
 }
 
 __attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, std::size_t words,
-                                                BlockMarks& marks) {
+                                               BlockMarks& marks) {
   const __m256i comma = _mm256_set1_epi8(',');
   const __m256i quote = _mm256_set1_epi8('"');
   const __m256i nul = _mm256_setzero_si256();
@@ -83,7 +88,8 @@ __attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, std::s
                        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, cr)));
     marks.lf[w] = bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lf)),
                        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lf)));
-    marks.unusual |= std::uint32_t{_mm256_movemask_epi8(_mm256_or_si256(seen_lo, seen_hi)) != 0} << w;
+    marks.unusual |= std::uint32_t{_mm256_movemask_epi8(_mm256_or_si256(seen_lo, seen_hi)) != 0}
+                     << w;
   }
 }
 
@@ -128,7 +134,9 @@ void mark_block(const std::uint8_t* block, std::size_t words, BlockMarks& marks)
   best(block, words, marks);
 }
 
-bool mark_way_available(MarkWay way) { return way_fn(way) != nullptr; }
+bool mark_way_available(MarkWay way) {
+  return way_fn(way) != nullptr;
+}
 
 void mark_block_by(MarkWay way, const std::uint8_t* block, std::size_t words, BlockMarks& marks) {
   way_fn(way)(block, words, marks);

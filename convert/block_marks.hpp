@@ -14,7 +14,7 @@ struct BlockMarks {
   static constexpr std::size_t kMaxWords = 8;
   std::uint64_t cr[kMaxWords];  // bit i of cr[w]: byte 64 w + i is a CR
   std::uint64_t lf[kMaxWords];
-  std::uint32_t unusual;        // bit w: word w holds a comma, quote, NUL or end-of-data mark
+  std::uint32_t unusual;  // bit w: word w holds a comma, quote, NUL or end-of-data mark
 };
 
 // Marks the given number of whole 64-byte words of block.

@@ -18,7 +18,6 @@
 namespace convert {
 namespace {
 
-
 constexpr std::array<bool, 256> special_bytes(std::initializer_list<std::uint8_t> bytes) {
   std::array<bool, 256> table{};
   for (std::uint8_t b : bytes) table[b] = true;
@@ -63,7 +62,8 @@ inline std::size_t list_bits(std::uint64_t m, std::uint16_t base, std::uint16_t*
   for (int j = 0; j < 8; ++j) {
     const unsigned byte = static_cast<unsigned>(m >> (8 * j)) & 0xffu;
     const unsigned at = static_cast<unsigned>(below >> (8 * j)) & 0xffu;
-    const __m128i offsets = _mm_load_si128(reinterpret_cast<const __m128i*>(kBitPositions.at[byte]));
+    const __m128i offsets =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kBitPositions.at[byte]));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(offsets, from));
     from = _mm_add_epi16(from, eight);
   }
@@ -180,9 +180,10 @@ void FieldReader::index_stops() {
 #if defined(__SSE2__)
     for (std::size_t k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-      const __m128i hit = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                    _mm_cmpeq_epi8(v, _mm_setzero_si128())));
       stops |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
                << (16 * k);
     }

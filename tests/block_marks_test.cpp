@@ -43,8 +43,10 @@ TEST(BlockMarks, EveryWayAgreesWithBytewise) {
 }
 
 TEST(BlockMarks, EachUnusualByteMarksItsWord) {
-  for (std::uint8_t b : {std::uint8_t{','}, std::uint8_t{'"'}, std::uint8_t{0}, convert::kEndOfData}) {
-    for (std::size_t at : {std::size_t{0}, std::size_t{63}, std::size_t{64 * 5 + 17}, std::size_t{511}}) {
+  for (std::uint8_t b :
+       {std::uint8_t{','}, std::uint8_t{'"'}, std::uint8_t{0}, convert::kEndOfData}) {
+    for (std::size_t at :
+         {std::size_t{0}, std::size_t{63}, std::size_t{64 * 5 + 17}, std::size_t{511}}) {
       std::uint8_t block[512];
       std::fill(std::begin(block), std::end(block), std::uint8_t{'7'});
       block[at] = b;
