@@ -92,9 +92,8 @@ bool FieldReader::fill() {
   lines_ = 0;
   line_ = 0;
   line_pos_ = buf_[0] == '\n' ? kNoPos : 0;
-  // A block of whole lines holds no end-of-data mark, so only other blocks are searched.
-  // Its stops are marked only if a field of it has to be found the other way.
-  stops_ready_ = false;
+  // A block of whole lines holds no end-of-data mark, so only other blocks are searched, and
+  // only other blocks need their stops marked.
   whole_lines_ = n > 0 && index_lines();
   if (whole_lines_) return true;
   lines_ = 0;
@@ -166,13 +165,8 @@ bool FieldReader::index_lines() {
   return true;
 }
 
-void FieldReader::need_stops() {
-  if (!stops_ready_) index_stops();
-}
-
 // Marks the block's commas, CRs, LFs and NULs.
 void FieldReader::index_stops() {
-  stops_ready_ = true;
   const std::size_t words = (len_ + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
     const std::uint8_t* const bytes = buf_ + w * 64;
@@ -317,12 +311,12 @@ void FieldReader::take_field(std::string& out) {
 
 // The common case, an unquoted field that ends at a comma or a CR LF inside the current block,
 // is found in one scan. Anything else (a blank or quote first, NUL, LF, a line end across the
-// block boundary) goes the general way from the same position.
+// block boundary) goes the general way from the same position. So does a field of a block of
+// whole lines that is not one of its lines: it starts with an LF or ends past the block.
 bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end) {
   const std::uint8_t* const p = buf_ + pos_;
   const std::uint8_t* const last = buf_ + len_;
-  if (p == last || *p == ' ' || *p == '"') return false;
-  need_stops();
+  if (whole_lines_ || p == last || *p == ' ' || *p == '"') return false;
   const std::size_t q = next_stop(pos_);
   if (q == len_ || q - pos_ > kMaxCollected) return false;
   const std::size_t next = after_ordinary_end(q);
@@ -376,7 +370,7 @@ int FieldReader::skip_lines(int count) {
 // The stop mask of the current 64-byte word stays in a register, with the bits before the
 // position cleared as it moves on.
 int FieldReader::skip_ordinary(int count) {
-  need_stops();
+  if (whole_lines_) return 0;
   const std::size_t words = (len_ + 63) / 64;
   std::size_t pos = pos_;
   std::size_t w = pos / 64;

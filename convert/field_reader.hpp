@@ -127,7 +127,6 @@ class FieldReader {
   std::size_t lines_ahead();
   bool index_lines();
   void index_stops();
-  void need_stops();
   std::size_t next_stop(std::size_t from) const;
   std::uint64_t stops_from(std::size_t from) const;
   std::size_t after_ordinary_end(std::size_t q) const;
@@ -138,8 +137,8 @@ class FieldReader {
   std::size_t len_ = 0;
   // Bit i of stops_[i / 64] is set when byte i of the block is a comma, CR, LF or NUL, so
   // the common field is found without looking at each of its bytes.
+  // They are marked only in blocks that are not whole lines (below).
   std::uint64_t stops_[kBlockSize / 64] = {};
-  bool stops_ready_ = false;  // stops_ are this block's
   // A block of whole lines has no comma, quote or NUL, and every CR in it is followed by an
   // LF and every LF led by a CR (the block's first and last byte aside), so each of its
   // lines is one field. Such a block gets the positions of its LFs, in order (lines_ of
