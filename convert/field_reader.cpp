@@ -329,7 +329,7 @@ bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*
 
 // How many of the block's lines lie ahead of pos_ as fields: none when the block is not
 // whole lines, or pos_ is at its end or at an LF (a field that would start with a dropped LF).
-std::size_t FieldReader::lines_ahead() {
+std::size_t FieldReader::lines_from_pos() {
   if (!whole_lines_ || pos_ >= len_ || buf_[pos_] == '\n') return 0;
   if (pos_ != line_pos_) {
     line_ = static_cast<std::size_t>(std::lower_bound(line_ends_, line_ends_ + lines_, pos_) -
@@ -341,7 +341,7 @@ std::size_t FieldReader::lines_ahead() {
 
 // In a block of whole lines a field runs to the CR before its LF.
 bool FieldReader::line_field(const std::uint8_t*& begin, const std::uint8_t*& end) {
-  if (lines_ahead() == 0) return false;
+  if (lines_from_pos() == 0) return false;
   begin = buf_ + pos_;
   end = buf_ + line_ends_[line_] - 1;
   pass(1);
@@ -361,7 +361,7 @@ std::string_view FieldReader::next_value_other() {
 
 // Skips up to count fields of a block of whole lines, one line each, and says how many.
 int FieldReader::skip_lines(int count) {
-  const std::size_t n = std::min(static_cast<std::size_t>(count), lines_ahead());
+  const std::size_t n = std::min(static_cast<std::size_t>(count), lines_from_pos());
   if (n > 0) pass(n);
   return static_cast<int>(n);
 }

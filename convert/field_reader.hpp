@@ -34,7 +34,7 @@ class FieldReader {
   // call. Signals "input past end" when the data ends before a field can start, and a
   // failure when a field collects too many bytes.
   std::string_view next_value() {
-    if (lines_known(1)) {
+    if (lines_ahead(1)) {
       const char* const begin = reinterpret_cast<const char*>(buf_ + pos_);
       const std::size_t n = line_ends_[line_] - 1 - pos_;
       pass(1);
@@ -59,16 +59,18 @@ class FieldReader {
   // Takes the next count fields and drops them: the same rules and failures as taking them,
   // but no value is built.
   void skip_fields(int count) {
-    if (lines_known(count)) {
+    if (lines_ahead(count)) {
       pass(static_cast<std::size_t>(count));
     } else {
       skip_fields_other(count);
     }
   }
 
-  // True when the next count fields are whole lines of the current block, so that line_value
-  // and pass_lines can take them without further checks.
-  bool lines_ahead(int count) const { return lines_known(count); }
+  // True when the next count fields are whole lines of the current block whose LFs are
+  // known, so that line_value and pass_lines can take them without further checks.
+  bool lines_ahead(int count) const {
+    return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
+  }
   // The value of field k (from 0) of those lines, valid until the reader's next call.
   std::string_view line_value(int k) const {
     const std::size_t first = k == 0 ? pos_ : line_ends_[line_ + k - 1] + std::size_t{1};
@@ -91,10 +93,6 @@ class FieldReader {
 
  private:
   static std::string_view quoted_value(std::string_view after_quote);
-  // The next count fields are lines of this block whose LFs are known.
-  bool lines_known(int count) const {
-    return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
-  }
   void pass(std::size_t n) {
     line_ += n;
     pos_ = line_ends_[line_ - 1] + std::size_t{1};
@@ -124,7 +122,7 @@ class FieldReader {
   bool line_field(const std::uint8_t*& begin, const std::uint8_t*& end);
   int skip_ordinary(int count);
   int skip_lines(int count);
-  std::size_t lines_ahead();
+  std::size_t lines_from_pos();
   bool index_lines();
   void index_stops();
   std::size_t next_stop(std::size_t from) const;
