@@ -96,7 +96,6 @@ bool FieldReader::fill() {
   // only other blocks need their stops marked.
   whole_lines_ = n > 0 && index_lines();
   if (whole_lines_) return true;
-  lines_ = 0;
   if (const void* mark = std::memchr(buf_, kEndOfData, n)) {
     len_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - buf_);
     mark_seen_ = true;
@@ -339,19 +338,15 @@ std::size_t FieldReader::lines_from_pos() {
   return lines_ - line_;
 }
 
-// In a block of whole lines a field runs to the CR before its LF.
-bool FieldReader::line_field(const std::uint8_t*& begin, const std::uint8_t*& end) {
-  if (lines_from_pos() == 0) return false;
-  begin = buf_ + pos_;
-  end = buf_ + line_ends_[line_] - 1;
-  pass(1);
-  return true;
-}
-
 std::string_view FieldReader::next_value_other() {
+  if (lines_from_pos() > 0) {
+    const std::string_view value = line_value(0);
+    pass(1);
+    return value;
+  }
   const std::uint8_t* begin = nullptr;
   const std::uint8_t* end = nullptr;
-  if (line_field(begin, end) || ordinary_field(begin, end)) {
+  if (ordinary_field(begin, end)) {
     return value_of({reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)});
   }
   value_.clear();

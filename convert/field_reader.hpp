@@ -35,10 +35,9 @@ class FieldReader {
   // failure when a field collects too many bytes.
   std::string_view next_value() {
     if (lines_ahead(1)) {
-      const char* const begin = reinterpret_cast<const char*>(buf_ + pos_);
-      const std::size_t n = line_ends_[line_] - 1 - pos_;
+      const std::string_view value = line_value(0);
       pass(1);
-      return value_of({begin, n});
+      return value;
     }
     return next_value_other();
   }
@@ -119,7 +118,6 @@ class FieldReader {
   template <bool kKeep>
   void take_field(std::string& out);
   bool ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end);
-  bool line_field(const std::uint8_t*& begin, const std::uint8_t*& end);
   int skip_ordinary(int count);
   int skip_lines(int count);
   std::size_t lines_from_pos();
