@@ -331,8 +331,9 @@ bool FieldReader::ordinary_field(const std::uint8_t*& begin, const std::uint8_t*
 std::size_t FieldReader::lines_from_pos() {
   if (!whole_lines_ || pos_ >= len_ || buf_[pos_] == '\n') return 0;
   if (pos_ != line_pos_) {
-    line_ = static_cast<std::size_t>(std::lower_bound(line_ends_, line_ends_ + lines_, pos_) -
-                                     line_ends_);
+    // line_ is already at or before the first LF past pos_, as pos_ only moves on in a block,
+    // and a field taken the general way has just passed one or two of them.
+    while (line_ < lines_ && line_ends_[line_] < pos_) ++line_;
     line_pos_ = pos_;
   }
   return lines_ - line_;

@@ -139,7 +139,8 @@ class FieldReader {
   // LF and every LF led by a CR (the block's first and last byte aside), so each of its
   // lines is one field. Such a block gets the positions of its LFs, in order (lines_ of
   // them; none for any other block), and line_ is the first of them at or after pos_
-  // whenever pos_ is line_pos_. A field that starts at an LF is never one of these lines.
+  // whenever pos_ is line_pos_, and never past that one otherwise. A field that starts at an
+  // LF is never one of these lines.
   static constexpr std::size_t kNoPos = ~std::size_t{0};
   bool whole_lines_ = false;
   std::uint16_t line_ends_[kBlockSize + 16] = {};  // room for writing sixteen at a time
