@@ -24,6 +24,8 @@ class FieldReader {
   static constexpr std::size_t kBlockSize = 512;
   // Most bytes a field may collect, an opening double quote counting as one.
   static constexpr std::size_t kMaxCollected = 32766;
+  // A value of a line run may be read this many bytes from its start, past its end.
+  static constexpr std::size_t kValueSlack = 16;
 
   explicit FieldReader(ByteSource& source) : source_(source) {}
 
@@ -65,19 +67,48 @@ class FieldReader {
     }
   }
 
-  // True when the next count fields are whole lines of the current block whose LFs are
-  // known, so that line_value and pass_lines can take them without further checks.
-  bool lines_ahead(int count) const {
-    return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
+  // The lines of the current block that lie ahead as fields, one field each, and whose LFs
+  // are known: a small value that a caller walks through on its own (in registers), and then
+  // hands back with pass_run. It is empty when the next field is not such a line.
+  class LineRun {
+   public:
+    std::size_t size() const { return count_; }
+    // The value of field k (from 0) of the run, valid until the reader's next call: as
+    // value_of gives it, but a line holds no double quote, and its CR ends the blanks.
+    std::string_view value(std::size_t k) const {
+      std::size_t begin = k == 0 ? first_ : ends_[k - 1] + std::size_t{1};
+      std::size_t end = ends_[k] - std::size_t{1};  // the CR
+      while (buf_[begin] == ' ' || buf_[begin] == '\t') ++begin;
+      while (end > begin && buf_[end - 1] == ' ') --end;
+      return {reinterpret_cast<const char*>(buf_ + begin), end - begin};
+    }
+    // Takes the first n fields of the run, n at most size().
+    void drop(std::size_t n) {
+      first_ = ends_[n - 1] + std::size_t{1};
+      ends_ += n;
+      count_ -= n;
+    }
+
+   private:
+    friend class FieldReader;
+    LineRun(const std::uint8_t* buf, const std::uint16_t* ends, std::size_t first,
+            std::size_t count)
+        : buf_(buf), ends_(ends), first_(first), count_(count) {}
+    const std::uint8_t* buf_;
+    const std::uint16_t* ends_;  // ends_[k]: where the LF of field k lies
+    std::size_t first_;          // where field 0 starts
+    std::size_t count_;
+  };
+  LineRun line_run() const {
+    const std::size_t count = pos_ == line_pos_ ? lines_ - line_ : 0;
+    return {buf_, line_ends_ + line_, pos_, count};
   }
-  // The value of field k (from 0) of those lines, valid until the reader's next call.
-  std::string_view line_value(int k) const {
-    const std::size_t first = k == 0 ? pos_ : line_ends_[line_ + k - 1] + std::size_t{1};
-    const std::size_t cr = line_ends_[line_ + k] - std::size_t{1};
-    return value_of({reinterpret_cast<const char*>(buf_ + first), cr - first});
+  // Takes the fields that run has dropped since line_run gave it.
+  void pass_run(const LineRun& run) {
+    line_ = static_cast<std::size_t>(run.ends_ - line_ends_);
+    pos_ = run.first_;
+    line_pos_ = pos_;
   }
-  // Takes count of those lines.
-  void pass_lines(int count) { pass(static_cast<std::size_t>(count)); }
 
   // The value in a field's collected text: leading blanks and tabs go; then either the text
   // between double quotes, or the rest without trailing blanks.
@@ -92,6 +123,11 @@ class FieldReader {
 
  private:
   static std::string_view quoted_value(std::string_view after_quote);
+  // True when the next count fields are lines of a run (above).
+  bool lines_ahead(int count) const {
+    return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
+  }
+  std::string_view line_value(int k) const { return line_run().value(static_cast<std::size_t>(k)); }
   void pass(std::size_t n) {
     line_ += n;
     pos_ = line_ends_[line_ - 1] + std::size_t{1};
@@ -128,7 +164,7 @@ class FieldReader {
   std::size_t after_ordinary_end(std::size_t q) const;
 
   ByteSource& source_;
-  std::uint8_t buf_[kBlockSize] = {};
+  std::uint8_t buf_[kBlockSize + kValueSlack] = {};
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   // Bit i of stops_[i / 64] is set when byte i of the block is a comma, CR, LF or NUL, so

@@ -47,6 +47,27 @@ class ListWriter {
   }
   void write_line(std::string_view line) { write_line({line}); }
 
+  // Longest part that write_short_line takes; each of its parts must be readable this many
+  // bytes from its start.
+  static constexpr std::size_t kShortPart = 16;
+  // As write_line, for short parts: each is copied as kShortPart bytes, and the bytes past its
+  // end are overwritten by what follows, so no step depends on a part's length.
+  void write_short_line(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 2;
+    for (std::string_view part : parts) size += part.size();
+    if (size > kBlockSize - used_) {
+      write_line(parts);
+      return;
+    }
+    char* out = buffer_ + used_;
+    for (std::string_view part : parts) {
+      std::memcpy(out, part.data(), kShortPart);
+      out += part.size();
+    }
+    std::memcpy(out, "\r\n", 2);
+    used_ += size;
+  }
+
   // Makes a pending cut, writes what the buffer holds and closes the file. The file is given
   // up before any of this, so a failure here never leaves it open.
   void close();
@@ -84,7 +105,8 @@ class ListWriter {
   int fd_ = -1;
   bool regular_ = false;  // only a regular file can be cut
   bool cut_pending_ = false;
-  char buffer_[kBlockSize] = {};
+  // A short line's last part may be copied up to kShortPart bytes past the block.
+  char buffer_[kBlockSize + kShortPart] = {};
   std::size_t used_ = 0;
 };
 

@@ -6,6 +6,9 @@
 
 namespace convert {
 
+static_assert(FieldReader::kValueSlack >= ListWriter::kShortPart &&
+              kSeparator.size() <= ListWriter::kShortPart);
+
 namespace {
 
 // Writes the list line of one record: level, the separator, limit. Signals a failure, and
@@ -42,18 +45,25 @@ LineValues read_first_fields(FieldReader& reader, bool batch_limits) {
 void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits) {
   while (!reader.at_end()) {
     // Most records are eighteen lines of one value each, and lie inside the current block.
-    const bool lines = reader.lines_ahead(kFieldsPerRecord);
-    const LineValues values =
-        lines ? LineValues{reader.line_value(kLevelField - 1),
-                           batch_limits ? reader.line_value(kLimitField - 1) : kFixedLimit}
-              : read_first_fields(reader, batch_limits);
+    FieldReader::LineRun lines = reader.line_run();
+    if (lines.size() >= kFieldsPerRecord) {
+      do {
+        const std::string_view level = lines.value(kLevelField - 1);
+        const std::string_view limit = batch_limits ? lines.value(kLimitField - 1) : kFixedLimit;
+        if (level.size() <= ListWriter::kShortPart && limit.size() <= ListWriter::kShortPart) {
+          writer.write_short_line({level, kSeparator, limit});
+        } else {
+          write_record_line(writer, level, limit);
+        }
+        lines.drop(kFieldsPerRecord);
+      } while (lines.size() >= kFieldsPerRecord);
+      reader.pass_run(lines);
+      continue;
+    }
+    const LineValues values = read_first_fields(reader, batch_limits);
     write_record_line(writer, values.level, values.limit);
     // Fields 7 to 18 are read and dropped, after the line is written.
-    if (lines) {
-      reader.pass_lines(kFieldsPerRecord);
-    } else {
-      reader.skip_fields(kFieldsPerRecord - kLimitField);
-    }
+    reader.skip_fields(kFieldsPerRecord - kLimitField);
   }
 }
 

@@ -14,8 +14,9 @@ namespace convert {
 inline constexpr int kFieldsPerRecord = 18;
 inline constexpr int kLevelField = 2;
 inline constexpr int kLimitField = 6;
-inline constexpr std::string_view kSeparator = "            ";  // twelve blanks
-inline constexpr std::string_view kFixedLimit = "30";
+// Both lie in longer texts, so that a line can copy sixteen bytes of them at once.
+inline constexpr std::string_view kSeparator{"                ", 12};  // twelve blanks
+inline constexpr std::string_view kFixedLimit{"30              ", 2};
 inline constexpr std::size_t kMaxLine = 32767;
 
 // Reads every record and writes its line. batch_limits: the limit field is copied; otherwise
