@@ -46,6 +46,28 @@ TEST(ListWriter, ExactlyFullBufferWaitsForTheClose) {
   EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512}));
 }
 
+TEST(ListWriter, ShortLinesAreExactAcrossBlocks) {
+  // Parts of 0 to 16 bytes, each readable sixteen bytes on; what lies past a part's end must
+  // never reach the file.
+  const std::string source = "0123456789abcdef################";
+  MemorySystem sys;
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  std::string expected;
+  for (std::size_t i = 0; i < 300; ++i) {
+    const std::string_view a(source.data(), i % 17);
+    const std::string_view b(source.data() + 3, (i / 17) % 17);
+    w.write_short_line({a, b});
+    expected.append(a).append(b).append("\r\n");
+  }
+  w.close();
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, expected);
+  const std::vector<std::size_t> blocks(expected.size() / 512, 512);
+  std::vector<std::size_t> sizes(sys.write_sizes.begin(), sys.write_sizes.end() - 1);
+  EXPECT_EQ(sizes, blocks);
+  EXPECT_EQ(sys.write_sizes.back(), expected.size() % 512);
+}
+
 TEST(ListWriter, OldContentsStayUntilTheFirstBlock) {
   MemorySystem sys;
   sys.put("LEVELLIM.LST", std::string(2000, 'o'));

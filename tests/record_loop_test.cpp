@@ -87,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"N ignores the limit field", lines(1, 5) + "\r\n" + lines(7, 12), false,
              "A2" + kBlanks + "30\r\n", false},
         Case{"blanks, tab and trailing blanks trimmed", "A1\r\n  \t12   \r\n" + lines(3, 16),
-             false, "12" + kBlanks + "30\r\n", false}),
+             false, "12" + kBlanks + "30\r\n", false},
+        Case{"level and limit of 16 and 17 bytes",
+             "A1\r\n" + std::string(16, 'L') + "\r\n" + lines(3, 3) + std::string(17, 'M') +
+                 "\r\n" + lines(7, 12) + "A1\r\n" + std::string(17, 'L') + "\r\n" +
+                 lines(3, 3) + std::string(16, 'M') + "\r\n" + lines(7, 12),
+             true,
+             std::string(16, 'L') + kBlanks + std::string(17, 'M') + "\r\n" +
+                 std::string(17, 'L') + kBlanks + std::string(16, 'M') + "\r\n",
+             false}),
     testing_support::CaseName());
 
 TEST(RecordLoop, LongOutputIsWholeWhateverTheBlocks) {
