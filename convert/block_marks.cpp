@@ -16,81 +16,81 @@ bool unusual_byte(std::uint8_t b) {
   return b == ',' || b == '"' || b == 0 || b == kEndOfData;
 }
 
-void mark_portable(const std::uint8_t* block, std::size_t words, BlockMarks& marks) {
-  marks.unusual = 0;
-  for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t cr = 0, lf = 0;
-    bool unusual = false;
+void mark_portable(const std::uint8_t* block, BlockMarks& marks) {
+  bool whole = true;
+  for (std::size_t w = 0; w < BlockMarks::kWords; ++w) {
+    std::uint64_t lf = 0;
     for (std::size_t k = 0; k < 64; ++k) {
-      const std::uint8_t b = block[w * 64 + k];
-      cr |= std::uint64_t{b == '\r'} << k;
-      lf |= std::uint64_t{b == '\n'} << k;
-      unusual = unusual || unusual_byte(b);
+      const std::size_t i = w * 64 + k;
+      lf |= std::uint64_t{block[i] == '\n'} << k;
+      const bool paired = i + 1 == BlockMarks::kBytes || (block[i] == '\r') == (block[i + 1] == '\n');
+      whole = whole && paired && !unusual_byte(block[i]);
     }
-    marks.cr[w] = cr;
     marks.lf[w] = lf;
-    marks.unusual |= std::uint32_t{unusual} << w;
   }
+  marks.whole_lines = whole;
 }
 
 #if defined(TIERSYNC_X86_64)
 
-void mark_sse2(const std::uint8_t* block, std::size_t words, BlockMarks& marks) {
+// Each step takes a vector of the block and the vector one byte on: a CR must sit exactly
+// where the next vector has an LF. The last byte's pair lies past the block and is not looked
+// at.
+void mark_sse2(const std::uint8_t* block, BlockMarks& marks) {
   const __m128i comma = _mm_set1_epi8(',');
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i nul = _mm_setzero_si128();
   const __m128i end = _mm_set1_epi8(static_cast<char>(kEndOfData));
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  marks.unusual = 0;
-  for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t crs = 0, lfs = 0;
-    __m128i seen = _mm_setzero_si128();
+  const __m128i last_byte = _mm_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  __m128i bad = _mm_setzero_si128();
+  for (std::size_t w = 0; w < BlockMarks::kWords; ++w) {
+    std::uint64_t lfs = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + w * 64 + 16 * k));
-      seen = _mm_or_si128(
-          seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, end))));
-      crs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
-             << (16 * k);
+      const std::uint8_t* const at = block + w * 64 + 16 * k;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+      __m128i odd = _mm_xor_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(next, lf));
+      if (at + 16 == block + BlockMarks::kBytes) odd = _mm_andnot_si128(last_byte, odd);
+      bad = _mm_or_si128(
+          bad, _mm_or_si128(odd, _mm_or_si128(
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, end)))));
       lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
              << (16 * k);
     }
-    marks.cr[w] = crs;
     marks.lf[w] = lfs;
-    marks.unusual |= std::uint32_t{_mm_movemask_epi8(seen) != 0} << w;
   }
+  marks.whole_lines = _mm_movemask_epi8(bad) == 0;
 }
 
-__attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, std::size_t words,
-                                               BlockMarks& marks) {
+__attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, BlockMarks& marks) {
   const __m256i comma = _mm256_set1_epi8(',');
   const __m256i quote = _mm256_set1_epi8('"');
   const __m256i nul = _mm256_setzero_si256();
   const __m256i end = _mm256_set1_epi8(static_cast<char>(kEndOfData));
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
-  marks.unusual = 0;
-  for (std::size_t w = 0; w < words; ++w) {
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + w * 64));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + w * 64 + 32));
-    const __m256i seen_lo =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(lo, comma), _mm256_cmpeq_epi8(lo, quote)),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(lo, nul), _mm256_cmpeq_epi8(lo, end)));
-    const __m256i seen_hi =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(hi, comma), _mm256_cmpeq_epi8(hi, quote)),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(hi, nul), _mm256_cmpeq_epi8(hi, end)));
-    const auto bits = [](int lo_mask, int hi_mask) {
-      return std::uint64_t{static_cast<std::uint32_t>(lo_mask)} |
-             std::uint64_t{static_cast<std::uint32_t>(hi_mask)} << 32;
-    };
-    marks.cr[w] = bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, cr)),
-                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, cr)));
-    marks.lf[w] = bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lf)),
-                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lf)));
-    marks.unusual |= std::uint32_t{_mm256_movemask_epi8(_mm256_or_si256(seen_lo, seen_hi)) != 0}
-                     << w;
+  const __m256i last_byte = _mm256_set_epi64x(static_cast<std::int64_t>(0xff00000000000000u), 0, 0, 0);
+  __m256i bad = _mm256_setzero_si256();
+  std::uint32_t lfs[2 * BlockMarks::kWords];
+  for (std::size_t k = 0; k < 2 * BlockMarks::kWords; ++k) {
+    const std::uint8_t* const at = block + 32 * k;
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    __m256i odd = _mm256_xor_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(next, lf));
+    if (k + 1 == 2 * BlockMarks::kWords) odd = _mm256_andnot_si256(last_byte, odd);
+    const __m256i unusual =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, comma), _mm256_cmpeq_epi8(v, quote)),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(v, nul), _mm256_cmpeq_epi8(v, end)));
+    bad = _mm256_or_si256(bad, _mm256_or_si256(odd, unusual));
+    lfs[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
   }
+  for (std::size_t w = 0; w < BlockMarks::kWords; ++w) {
+    marks.lf[w] = std::uint64_t{lfs[2 * w]} | std::uint64_t{lfs[2 * w + 1]} << 32;
+  }
+  marks.whole_lines = _mm256_testz_si256(bad, bad) != 0;
 }
 
 bool has_avx2() {
@@ -100,7 +100,7 @@ bool has_avx2() {
 
 #endif
 
-using MarkFn = void (*)(const std::uint8_t*, std::size_t, BlockMarks&);
+using MarkFn = void (*)(const std::uint8_t*, BlockMarks&);
 
 MarkFn way_fn(MarkWay way) {
   switch (way) {
@@ -129,17 +129,17 @@ MarkFn best_way() {
 
 }  // namespace
 
-void mark_block(const std::uint8_t* block, std::size_t words, BlockMarks& marks) {
+void mark_block(const std::uint8_t* block, BlockMarks& marks) {
   static const MarkFn best = best_way();
-  best(block, words, marks);
+  best(block, marks);
 }
 
 bool mark_way_available(MarkWay way) {
   return way_fn(way) != nullptr;
 }
 
-void mark_block_by(MarkWay way, const std::uint8_t* block, std::size_t words, BlockMarks& marks) {
-  way_fn(way)(block, words, marks);
+void mark_block_by(MarkWay way, const std::uint8_t* block, BlockMarks& marks) {
+  way_fn(way)(block, marks);
 }
 
 }  // namespace convert

@@ -94,7 +94,7 @@ bool FieldReader::fill() {
   line_pos_ = buf_[0] == '\n' ? kNoPos : 0;
   // A block of whole lines holds no end-of-data mark, so only other blocks are searched, and
   // only other blocks need their stops marked.
-  whole_lines_ = n > 0 && index_lines();
+  whole_lines_ = index_lines();
   if (whole_lines_) return true;
   if (const void* mark = std::memchr(buf_, kEndOfData, n)) {
     len_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - buf_);
@@ -117,12 +117,6 @@ inline std::uint64_t bytes_equal(const std::uint8_t* bytes, std::uint8_t c) {
   return bits;
 }
 
-// Commas, quotes, NULs and end-of-data marks: bytes that a block of whole lines never holds.
-inline std::uint64_t unusual_bytes(const std::uint8_t* bytes) {
-  return bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, 0) |
-         bytes_equal(bytes, kEndOfData);
-}
-
 // The bits past the block's end in its last word, whose bytes are left over from before.
 inline std::uint64_t valid_bits(std::size_t w, std::size_t len) {
   return (w + 1) * 64 <= len ? ~std::uint64_t{0} : (std::uint64_t{1} << (len % 64)) - 1;
@@ -130,35 +124,15 @@ inline std::uint64_t valid_bits(std::size_t w, std::size_t len) {
 
 }  // namespace
 
-// Finds whether the block is whole lines and, if so, where its LFs are.
+// Finds whether the block is whole lines and, if so, where its LFs are. Only a full block
+// can be: a file has one short block, its last.
 bool FieldReader::index_lines() {
-  const std::size_t words = (len_ + 63) / 64;
+  static_assert(BlockMarks::kBytes == kBlockSize && kValueSlack >= 1);
+  if (len_ != kBlockSize) return false;
   BlockMarks marks;
-  mark_block(buf_, words, marks);
-  std::uint32_t unusual = marks.unusual;
-  const std::uint64_t last_valid = valid_bits(words - 1, len_);
-  if (last_valid != ~std::uint64_t{0}) {
-    // The last word is only partly this block's: look at its own bytes alone.
-    unusual &= ~(std::uint32_t{1} << (words - 1));
-    if ((unusual_bytes(buf_ + (words - 1) * 64) & last_valid) != 0) return false;
-  }
-  if (unusual != 0) return false;
-  std::uint64_t odd = 0;       // CRs and LFs that are not a CR LF
-  std::uint64_t cr_carry = 0;  // the previous word's last byte was a CR
-  for (std::size_t w = 0; w < words; ++w) {
-    const std::uint64_t valid = w + 1 == words ? last_valid : ~std::uint64_t{0};
-    const std::uint64_t cr = marks.cr[w];
-    const std::uint64_t lf = marks.lf[w] & valid;
-    marks.lf[w] = lf;
-    // An LF must follow each CR; the block's first byte may be the LF of a CR before it, and
-    // its last byte a CR whose LF comes after it.
-    const std::uint64_t led = (cr << 1) | cr_carry;
-    const std::uint64_t own = w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0};
-    odd |= (led ^ lf) & own & valid;
-    cr_carry = cr >> 63;
-  }
-  if (odd != 0) return false;
-  for (std::size_t w = 0; w < words; ++w) {
+  mark_block(buf_, marks);
+  if (!marks.whole_lines) return false;
+  for (std::size_t w = 0; w < BlockMarks::kWords; ++w) {
     lines_ += list_bits(marks.lf[w], static_cast<std::uint16_t>(w * 64), line_ends_ + lines_);
   }
   return true;

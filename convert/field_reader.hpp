@@ -164,6 +164,8 @@ class FieldReader {
   std::size_t after_ordinary_end(std::size_t q) const;
 
   ByteSource& source_;
+  // Past the block: room for reading a line value's kValueSlack bytes, and the byte after the
+  // block that marking it reads.
   std::uint8_t buf_[kBlockSize + kValueSlack] = {};
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
@@ -171,12 +173,12 @@ class FieldReader {
   // the common field is found without looking at each of its bytes.
   // They are marked only in blocks that are not whole lines (below).
   std::uint64_t stops_[kBlockSize / 64] = {};
-  // A block of whole lines has no comma, quote or NUL, and every CR in it is followed by an
-  // LF and every LF led by a CR (the block's first and last byte aside), so each of its
-  // lines is one field. Such a block gets the positions of its LFs, in order (lines_ of
-  // them; none for any other block), and line_ is the first of them at or after pos_
-  // whenever pos_ is line_pos_, and never past that one otherwise. A field that starts at an
-  // LF is never one of these lines.
+  // A block of whole lines is a full block with no comma, quote, NUL or end-of-data mark, in
+  // which every CR is followed by an LF and every LF led by a CR (the block's first and last
+  // byte aside), so each of its lines is one field. Such a block gets the positions of its
+  // LFs, in order (lines_ of them; none for any other block), and line_ is the first of them
+  // at or after pos_ whenever pos_ is line_pos_, and never past that one otherwise. A field
+  // that starts at an LF is never one of these lines.
   static constexpr std::size_t kNoPos = ~std::size_t{0};
   bool whole_lines_ = false;
   std::uint16_t line_ends_[kBlockSize + 16] = {};  // room for writing sixteen at a time

@@ -1,4 +1,5 @@
-// Every way of marking a block that this processor has gives the marks of the byte-by-byte way.
+// Every way of marking a block that this processor has gives the marks of the byte-by-byte way,
+// and a block is whole lines exactly when its CRs and LFs pair up and no unusual byte is in it.
 #include "convert/block_marks.hpp"
 
 #include <gtest/gtest.h>
@@ -13,47 +14,107 @@ namespace {
 using convert::BlockMarks;
 using convert::MarkWay;
 
+// A block, with the byte after it that marking reads.
+struct Block {
+  std::uint8_t bytes[BlockMarks::kBytes + 1];
+};
+
+// Whole lines of one to eight digits, starting part way into a line.
+Block lines_block(std::mt19937& rng) {
+  std::string text = std::string(rng() % 2, '\n');
+  while (text.size() <= BlockMarks::kBytes) {
+    text.append(1 + rng() % 8, static_cast<char>('0' + rng() % 10)).append("\r\n");
+  }
+  Block b{};
+  std::copy_n(text.begin(), BlockMarks::kBytes + 1, b.bytes);
+  return b;
+}
+
 TEST(BlockMarks, EveryWayAgreesWithBytewise) {
   std::mt19937 rng(7);
   const std::string often = std::string("\r\n,\"\0\x1a 01", 9);
   int compared = 0;
-  for (int round = 0; round < 2000; ++round) {
-    const std::size_t words = 1 + rng() % BlockMarks::kMaxWords;
-    std::uint8_t block[BlockMarks::kMaxWords * 64];
-    const unsigned odd_one_in = 1u << (rng() % 8);
-    for (std::size_t i = 0; i < words * 64; ++i) {
-      block[i] = rng() % odd_one_in == 0 ? static_cast<std::uint8_t>(rng())
-                                         : static_cast<std::uint8_t>(often[rng() % often.size()]);
+  int whole = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Block b = lines_block(rng);
+    // From no odd byte at all to many, anywhere, the byte after the block included.
+    const int odd = round % 3 == 0 ? 0 : static_cast<int>(rng() % 8);
+    for (int i = 0; i < odd; ++i) {
+      b.bytes[rng() % std::size(b.bytes)] = rng() % 4 == 0
+                                                ? static_cast<std::uint8_t>(rng())
+                                                : static_cast<std::uint8_t>(often[rng() % often.size()]);
     }
     BlockMarks want{};
-    convert::mark_block_by(MarkWay::kPortable, block, words, want);
+    convert::mark_block_by(MarkWay::kPortable, b.bytes, want);
+    whole += want.whole_lines;
     for (MarkWay way : {MarkWay::kSse2, MarkWay::kAvx2}) {
       if (!convert::mark_way_available(way)) continue;
       BlockMarks got{};
-      convert::mark_block_by(way, block, words, got);
+      convert::mark_block_by(way, b.bytes, got);
       ++compared;
-      ASSERT_EQ(got.unusual, want.unusual) << "round " << round;
-      for (std::size_t w = 0; w < words; ++w) {
-        ASSERT_EQ(got.cr[w], want.cr[w]) << "round " << round << " word " << w;
+      ASSERT_EQ(got.whole_lines, want.whole_lines) << "round " << round;
+      for (std::size_t w = 0; w < BlockMarks::kWords; ++w) {
         ASSERT_EQ(got.lf[w], want.lf[w]) << "round " << round << " word " << w;
       }
     }
   }
+  EXPECT_GT(whole, 1000);
   if (compared == 0) GTEST_SKIP() << "only the byte-by-byte way on this processor";
 }
 
-TEST(BlockMarks, EachUnusualByteMarksItsWord) {
-  for (std::uint8_t b :
-       {std::uint8_t{','}, std::uint8_t{'"'}, std::uint8_t{0}, convert::kEndOfData}) {
-    for (std::size_t at :
-         {std::size_t{0}, std::size_t{63}, std::size_t{64 * 5 + 17}, std::size_t{511}}) {
-      std::uint8_t block[512];
-      std::fill(std::begin(block), std::end(block), std::uint8_t{'7'});
-      block[at] = b;
-      BlockMarks marks{};
-      convert::mark_block(block, 8, marks);
-      EXPECT_EQ(marks.unusual, 1u << (at / 64)) << int{b} << " at " << at;
+// One byte set into a block of whole lines, by every way: at the first and last byte, either
+// side of each 16-, 32- and 64-byte edge, and in the byte after the block.
+TEST(BlockMarks, OneByteDecidesWholeLines) {
+  struct Case {
+    const char* what;
+    std::uint8_t byte;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"comma", ',', false}, {"quote", '"', false}, {"NUL", 0, false},
+      {"end-of-data mark", convert::kEndOfData, false}, {"lone CR", '\r', false},
+      {"lone LF", '\n', false}, {"blank", ' ', true}, {"tab", '\t', true}, {"byte 0xff", 0xff, true},
+  };
+  // "1\r\n" over and over: a CR at 3k+1, an LF at 3k+2; the digits are where a byte goes in.
+  Block base{};
+  for (std::size_t i = 0; i < std::size(base.bytes); ++i) base.bytes[i] = "1\r\n"[i % 3];
+  std::vector<std::size_t> digits;
+  for (std::size_t edge : {std::size_t{0}, std::size_t{16}, std::size_t{32}, std::size_t{64},
+                           std::size_t{256}, std::size_t{496}, std::size_t{512}}) {
+    for (std::size_t i = edge >= 3 ? edge - 3 : 0; i <= edge + 3 && i < std::size(base.bytes); ++i) {
+      if (i % 3 == 0) digits.push_back(i);
     }
+  }
+  digits.push_back(BlockMarks::kBytes);  // the byte after the block, which never counts
+  for (MarkWay way : {MarkWay::kPortable, MarkWay::kSse2, MarkWay::kAvx2}) {
+    if (!convert::mark_way_available(way)) continue;
+    for (const Case& c : cases) {
+      for (std::size_t at : digits) {
+        Block b = base;
+        b.bytes[at] = c.byte;
+        BlockMarks marks{};
+        convert::mark_block_by(way, b.bytes, marks);
+        // A first byte may be an LF whose CR came before the block.
+        const bool want = c.whole || at == BlockMarks::kBytes || (at == 0 && c.byte == '\n');
+        EXPECT_EQ(marks.whole_lines, want) << c.what << " at " << at << " way " << int(way);
+      }
+    }
+  }
+}
+
+// The block's first byte may be the LF of a CR before it, its last a CR whose LF comes after.
+TEST(BlockMarks, LinesMayRunOverEitherEdge) {
+  Block b{};
+  for (std::size_t i = 0; i < std::size(b.bytes); ++i) b.bytes[i] = "\n1\r"[i % 3];
+  ASSERT_EQ(b.bytes[0], '\n');
+  ASSERT_EQ(b.bytes[BlockMarks::kBytes - 1], '1');
+  b.bytes[BlockMarks::kBytes - 1] = '\r';  // the block ends "\r\n\r"
+  for (MarkWay way : {MarkWay::kPortable, MarkWay::kSse2, MarkWay::kAvx2}) {
+    if (!convert::mark_way_available(way)) continue;
+    BlockMarks marks{};
+    convert::mark_block_by(way, b.bytes, marks);
+    EXPECT_TRUE(marks.whole_lines) << int(way);
+    EXPECT_EQ(marks.lf[0] & 0xf, 0b1001u) << int(way);
   }
 }
 
