@@ -29,50 +29,53 @@ constexpr auto kUnquotedStop = special_bytes({',', '\r', '\n', '\0'});
 constexpr auto kQuotedStop = special_bytes({'"', '\0'});
 
 #if defined(__SSE2__)
-// For each byte value, the positions of its set bits, lowest first.
+// For each byte value, the positions of its set bits, lowest first, and how many there are.
 struct BitPositions {
-  alignas(16) std::uint16_t at[256][8];
+  alignas(8) std::uint8_t at[256][8];
+  std::uint8_t count[256];
 };
 constexpr BitPositions bit_positions() {
   BitPositions table{};
   for (int b = 0; b < 256; ++b) {
     int n = 0;
     for (int i = 0; i < 8; ++i) {
-      if ((b >> i) & 1) table.at[b][n++] = static_cast<std::uint16_t>(i);
+      if ((b >> i) & 1) table.at[b][n++] = static_cast<std::uint8_t>(i);
     }
+    table.count[b] = static_cast<std::uint8_t>(n);
   }
   return table;
 }
 constexpr BitPositions kBitPositions = bit_positions();
 #endif
 
-// Writes base plus the position of each set bit of m to out, lowest first, and says how many.
-// Up to 8 entries past them may be written as well.
-inline std::size_t list_bits(std::uint64_t m, std::uint16_t base, std::uint16_t* out) {
+// Writes the position of each set bit of the words of masks to out, lowest first, and says
+// how many. Up to 8 entries past them may be written as well.
+inline std::size_t list_bits(const std::uint64_t* masks, std::size_t words, std::uint16_t* out) {
+  std::uint16_t* next = out;
 #if defined(__SSE2__)
-  // Each byte of m is looked up in the table, and its entries go where the bits of the bytes
-  // below it end; no step waits for the one before.
-  std::uint64_t counts = m - ((m >> 1) & 0x5555555555555555u);
-  counts = (counts & 0x3333333333333333u) + ((counts >> 2) & 0x3333333333333333u);
-  counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-  const std::uint64_t upto = counts * 0x0101010101010101u;  // byte j: bits in bytes 0 to j
-  const std::uint64_t below = upto << 8;                    // byte j: bits in bytes below j
+  // A byte of mask at a time (x86 keeps a word's low byte first): its positions go to next,
+  // eight entries whether it has them or not, and next moves on by as many as it has.
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(masks);
   const __m128i eight = _mm_set1_epi16(8);
-  __m128i from = _mm_set1_epi16(static_cast<short>(base));  // where byte j's bits start
-  for (int j = 0; j < 8; ++j) {
-    const unsigned byte = static_cast<unsigned>(m >> (8 * j)) & 0xffu;
-    const unsigned at = static_cast<unsigned>(below >> (8 * j)) & 0xffu;
-    const __m128i offsets =
-        _mm_load_si128(reinterpret_cast<const __m128i*>(kBitPositions.at[byte]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(offsets, from));
-    from = _mm_add_epi16(from, eight);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i base = _mm_setzero_si128();
+#pragma GCC unroll 8
+  for (std::size_t j = 0; j < words * 8; ++j) {
+    const std::uint8_t byte = bytes[j];
+    const __m128i offsets = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitPositions.at[byte])), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(next), _mm_add_epi16(offsets, base));
+    next += kBitPositions.count[byte];
+    base = _mm_add_epi16(base, eight);
   }
-  return static_cast<std::size_t>(upto >> 56);
 #else
-  std::size_t n = 0;
-  for (; m != 0; m &= m - 1) out[n++] = static_cast<std::uint16_t>(base + std::countr_zero(m));
-  return n;
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t m = masks[w]; m != 0; m &= m - 1) {
+      *next++ = static_cast<std::uint16_t>(w * 64 + std::countr_zero(m));
+    }
+  }
 #endif
+  return static_cast<std::size_t>(next - out);
 }
 
 }  // namespace
@@ -132,9 +135,7 @@ bool FieldReader::index_lines() {
   BlockMarks marks;
   mark_block(buf_, marks);
   if (!marks.whole_lines) return false;
-  for (std::size_t w = 0; w < BlockMarks::kWords; ++w) {
-    lines_ += list_bits(marks.lf[w], static_cast<std::uint16_t>(w * 64), line_ends_ + lines_);
-  }
+  lines_ = list_bits(marks.lf, BlockMarks::kWords, line_ends_);
   return true;
 }
 
