@@ -66,24 +66,25 @@ void mark_sse2(const std::uint8_t* block, BlockMarks& marks) {
 }
 
 __attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, BlockMarks& marks) {
-  const __m256i comma = _mm256_set1_epi8(',');
-  const __m256i quote = _mm256_set1_epi8('"');
-  const __m256i nul = _mm256_setzero_si256();
-  const __m256i end = _mm256_set1_epi8(static_cast<char>(kEndOfData));
+  // Each unusual byte has a low half of its own (0x00, 0x1A, 0x22, 0x2C), so one table lookup
+  // by the low half gives the only unusual byte that a byte could be; 0x80 stands where there
+  // is none, and a byte of 0x80 or more looks up 0, so neither ever matches.
+  const __m256i unusual_by_low_half = _mm256_setr_epi8(
+      0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C, -128, -128, -128,
+      0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C, -128, -128, -128);
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i last_byte = _mm256_set_epi64x(static_cast<std::int64_t>(0xff00000000000000u), 0, 0, 0);
   __m256i bad = _mm256_setzero_si256();
   std::uint32_t lfs[2 * BlockMarks::kWords];
+#pragma GCC unroll 16
   for (std::size_t k = 0; k < 2 * BlockMarks::kWords; ++k) {
     const std::uint8_t* const at = block + 32 * k;
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     __m256i odd = _mm256_xor_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(next, lf));
     if (k + 1 == 2 * BlockMarks::kWords) odd = _mm256_andnot_si256(last_byte, odd);
-    const __m256i unusual =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, comma), _mm256_cmpeq_epi8(v, quote)),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(v, nul), _mm256_cmpeq_epi8(v, end)));
+    const __m256i unusual = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(unusual_by_low_half, v), v);
     bad = _mm256_or_si256(bad, _mm256_or_si256(odd, unusual));
     lfs[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
   }

@@ -102,6 +102,28 @@ TEST(BlockMarks, OneByteDecidesWholeLines) {
   }
 }
 
+// Every byte value, put in a block of whole lines at a digit's place, is judged alike by every
+// way: only a comma, quote, NUL or end-of-data mark, or a CR or LF out of its pair, breaks it.
+TEST(BlockMarks, EveryByteValueAgrees) {
+  Block base{};
+  for (std::size_t i = 0; i < std::size(base.bytes); ++i) base.bytes[i] = "1\r\n"[i % 3];
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<std::uint8_t>(value);
+    const bool whole = byte != ',' && byte != '"' && byte != 0 && byte != convert::kEndOfData &&
+                       byte != '\r' && byte != '\n';
+    for (std::size_t at : {std::size_t{3}, std::size_t{255}, std::size_t{510}}) {
+      Block b = base;
+      b.bytes[at] = byte;
+      for (MarkWay way : {MarkWay::kPortable, MarkWay::kSse2, MarkWay::kAvx2}) {
+        if (!convert::mark_way_available(way)) continue;
+        BlockMarks marks{};
+        convert::mark_block_by(way, b.bytes, marks);
+        EXPECT_EQ(marks.whole_lines, whole) << "byte " << value << " at " << at << " way " << int(way);
+      }
+    }
+  }
+}
+
 // The block's first byte may be the LF of a CR before it, its last a CR whose LF comes after.
 TEST(BlockMarks, LinesMayRunOverEitherEdge) {
   Block b{};
