@@ -23,7 +23,8 @@ void mark_portable(const std::uint8_t* block, BlockMarks& marks) {
     for (std::size_t k = 0; k < 64; ++k) {
       const std::size_t i = w * 64 + k;
       lf |= std::uint64_t{block[i] == '\n'} << k;
-      const bool paired = i + 1 == BlockMarks::kBytes || (block[i] == '\r') == (block[i + 1] == '\n');
+      const bool paired =
+          i + 1 == BlockMarks::kBytes || (block[i] == '\r') == (block[i + 1] == '\n');
       whole = whole && paired && !unusual_byte(block[i]);
     }
     marks.lf[w] = lf;
@@ -54,9 +55,10 @@ void mark_sse2(const std::uint8_t* block, BlockMarks& marks) {
       __m128i odd = _mm_xor_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(next, lf));
       if (at + 16 == block + BlockMarks::kBytes) odd = _mm_andnot_si128(last_byte, odd);
       bad = _mm_or_si128(
-          bad, _mm_or_si128(odd, _mm_or_si128(
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, end)))));
+          bad,
+          _mm_or_si128(
+              odd, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)),
+                                _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, end)))));
       lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
              << (16 * k);
     }
@@ -69,12 +71,14 @@ __attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, BlockM
   // Each unusual byte has a low half of its own (0x00, 0x1A, 0x22, 0x2C), so one table lookup
   // by the low half gives the only unusual byte that a byte could be; 0x80 stands where there
   // is none, and a byte of 0x80 or more looks up 0, so neither ever matches.
-  const __m256i unusual_by_low_half = _mm256_setr_epi8(
-      0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C, -128, -128, -128,
-      0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C, -128, -128, -128);
+  const __m256i unusual_by_low_half =
+      _mm256_setr_epi8(0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C,
+                       -128, -128, -128, 0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128,
+                       0x1A, -128, 0x2C, -128, -128, -128);
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i last_byte = _mm256_set_epi64x(static_cast<std::int64_t>(0xff00000000000000u), 0, 0, 0);
+  const __m256i last_byte =
+      _mm256_set_epi64x(static_cast<std::int64_t>(0xff00000000000000u), 0, 0, 0);
   __m256i bad = _mm256_setzero_si256();
   std::uint32_t lfs[2 * BlockMarks::kWords];
 #pragma GCC unroll 16

@@ -40,9 +40,9 @@ TEST(BlockMarks, EveryWayAgreesWithBytewise) {
     // From no odd byte at all to many, anywhere, the byte after the block included.
     const int odd = round % 3 == 0 ? 0 : static_cast<int>(rng() % 8);
     for (int i = 0; i < odd; ++i) {
-      b.bytes[rng() % std::size(b.bytes)] = rng() % 4 == 0
-                                                ? static_cast<std::uint8_t>(rng())
-                                                : static_cast<std::uint8_t>(often[rng() % often.size()]);
+      b.bytes[rng() % std::size(b.bytes)] =
+          rng() % 4 == 0 ? static_cast<std::uint8_t>(rng())
+                         : static_cast<std::uint8_t>(often[rng() % often.size()]);
     }
     BlockMarks want{};
     convert::mark_block_by(MarkWay::kPortable, b.bytes, want);
@@ -71,9 +71,11 @@ TEST(BlockMarks, OneByteDecidesWholeLines) {
     bool whole;
   };
   const Case cases[] = {
-      {"comma", ',', false}, {"quote", '"', false}, {"NUL", 0, false},
-      {"end-of-data mark", convert::kEndOfData, false}, {"lone CR", '\r', false},
-      {"lone LF", '\n', false}, {"blank", ' ', true}, {"tab", '\t', true}, {"byte 0xff", 0xff, true},
+      {"comma", ',', false},     {"quote", '"', false},
+      {"NUL", 0, false},         {"end-of-data mark", convert::kEndOfData, false},
+      {"lone CR", '\r', false},  {"lone LF", '\n', false},
+      {"blank", ' ', true},      {"tab", '\t', true},
+      {"byte 0xff", 0xff, true},
   };
   // "1\r\n" over and over: a CR at 3k+1, an LF at 3k+2; the digits are where a byte goes in.
   Block base{};
@@ -81,7 +83,8 @@ TEST(BlockMarks, OneByteDecidesWholeLines) {
   std::vector<std::size_t> digits;
   for (std::size_t edge : {std::size_t{0}, std::size_t{16}, std::size_t{32}, std::size_t{64},
                            std::size_t{256}, std::size_t{496}, std::size_t{512}}) {
-    for (std::size_t i = edge >= 3 ? edge - 3 : 0; i <= edge + 3 && i < std::size(base.bytes); ++i) {
+    for (std::size_t i = edge >= 3 ? edge - 3 : 0; i <= edge + 3 && i < std::size(base.bytes);
+         ++i) {
       if (i % 3 == 0) digits.push_back(i);
     }
   }
@@ -118,7 +121,8 @@ TEST(BlockMarks, EveryByteValueAgrees) {
         if (!convert::mark_way_available(way)) continue;
         BlockMarks marks{};
         convert::mark_block_by(way, b.bytes, marks);
-        EXPECT_EQ(marks.whole_lines, whole) << "byte " << value << " at " << at << " way " << int(way);
+        EXPECT_EQ(marks.whole_lines, whole)
+            << "byte " << value << " at " << at << " way " << int(way);
       }
     }
   }
