@@ -71,10 +71,11 @@ __attribute__((target("avx2"))) void mark_avx2(const std::uint8_t* block, BlockM
   // Each unusual byte has a low half of its own (0x00, 0x1A, 0x22, 0x2C), so one table lookup
   // by the low half gives the only unusual byte that a byte could be; 0x80 stands where there
   // is none, and a byte of 0x80 or more looks up 0, so neither ever matches.
-  const __m256i unusual_by_low_half =
-      _mm256_setr_epi8(0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C,
-                       -128, -128, -128, 0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128,
-                       0x1A, -128, 0x2C, -128, -128, -128);
+  // clang-format off
+  const __m256i unusual_by_low_half = _mm256_setr_epi8(
+      0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C, -128, -128, -128,
+      0x00, -128, 0x22, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, 0x2C, -128, -128, -128);
+  // clang-format on
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i last_byte =
