@@ -92,11 +92,17 @@ def main():
         floor_out = os.path.join(work, 'floor.out')
 
         tool_t, floor_t, awk_t, tenth_t = [], [], [], []
-        for _ in range(args.runs):  # interleaved: A B C D A B C D ...
-            tool_t.append(run([tool, big], dirs['big'], b'y')[0])
+        for i in range(args.runs):
+            # Interleaved, round by round. The tool and the floor run back to back, so that each
+            # pair meets the same state of a noisy machine; which goes first alternates, so that
+            # neither always follows the same run.
+            pair = [lambda: tool_t.append(run([tool, big], dirs['big'], b'y')[0]),
+                    lambda: floor_t.append(run([floor, big, floor_out, str(out_size)], work)[0])]
+            for step in pair if i % 2 == 0 else reversed(pair):
+                step()
             # The small run is short beside the noise, so it runs three times a round.
-            tenth_t.extend(run([tool, tenth], dirs['tenth'], b'y')[0] for _ in range(3))
-            floor_t.append(run([floor, big, floor_out, str(out_size)], work)[0])
+            tenth_t.append(statistics.median(
+                run([tool, tenth], dirs['tenth'], b'y')[0] for _ in range(3)))
             awk_t.append(run(['sh', '-c', '%s \'%s\' "$1" > ../awk.out' % (awk, AWK), 'sh', big],
                              dirs['big'])[0])
         rss_small = max(peak_rss([tool, small], dirs['small'], b'y') for _ in range(3))
@@ -112,16 +118,22 @@ def main():
                 for _ in range(20)))
 
         m = statistics.median
+        # A ratio is the median of the rounds' own ratios (each from runs made close together);
+        # the ratio of the medians is shown beside it.
+        paired = lambda a, b: m(x / y for x, y in zip(a, b))
         print('input: %d MiB PWRD, %d runs each, interleaved; medians' % (args.mb, args.runs))
         print('tiersync          %.3f s' % m(tool_t))
         print('I/O floor         %.3f s' % m(floor_t))
         print('%-17s %.3f s' % (os.path.basename(awk), m(awk_t)))
-        print('tiersync/floor    %.2f   (target at most 1.3)' % (m(tool_t) / m(floor_t)))
-        print('awk/tiersync      %.2f   (target at least 4)' % (m(awk_t) / m(tool_t)))
+        print('tiersync/floor    %.2f   (target at most 1.3; ratio of the medians %.2f)' %
+              (paired(tool_t, floor_t), m(tool_t) / m(floor_t)))
+        print('awk/tiersync      %.2f   (target at least 4; ratio of the medians %.2f)' %
+              (paired(awk_t, tool_t), m(awk_t) / m(tool_t)))
         print('peak RSS          %d KiB for 2 MiB, %d KiB for %d MiB (%+.1f%%)' %
               (rss_small, rss_big, args.mb, 100.0 * (rss_big - rss_small) / rss_small))
-        print('scaling           %d MiB takes %.2fx the time of %d MiB (target 10 +- 15%%)' %
-              (args.mb, m(tool_t) / m(tenth_t), args.mb // 10))
+        print('scaling           %d MiB takes %.2fx the time of %d MiB (target 10 +- 15%%; '
+              'ratio of the medians %.2f)' %
+              (args.mb, paired(tool_t, tenth_t), args.mb // 10, m(tool_t) / m(tenth_t)))
         print('start-up          20 records %.2f ms; /bin/true %.2f ms; sh+cat of the file %.2f ms' %
               (1000 * m(start_tool), 1000 * m(start_true), 1000 * m(start_cat)))
         print('                  tiersync/(true + file I/O) %.2f (target within 2)' %
