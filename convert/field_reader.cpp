@@ -113,12 +113,14 @@ bool FieldReader::fill() {
 
 namespace {
 
+#if !defined(__SSE2__)
 // Bits of the bytes of a 64-byte word that equal c.
 inline std::uint64_t bytes_equal(const std::uint8_t* bytes, std::uint8_t c) {
   std::uint64_t bits = 0;
   for (std::size_t k = 0; k < 64; ++k) bits |= std::uint64_t{bytes[k] == c} << k;
   return bits;
 }
+#endif
 
 // The bits past the block's end in its last word, whose bytes are left over from before.
 inline std::uint64_t valid_bits(std::size_t w, std::size_t len) {
