@@ -64,7 +64,8 @@ class ListWriter {
       std::memcpy(out, part.data(), kShortPart);
       out += part.size();
     }
-    std::memcpy(out, "\r\n", 2);
+    out[0] = '\r';
+    out[1] = '\n';
     used_ += size;
   }
 
