@@ -1,6 +1,7 @@
-// Field reader. Each block gets a bit mask of its commas, CRs, LFs and NULs, so an ordinary
-// field is found without looking at each byte; anything unusual goes the general way, which
-// scans runs of bytes with one table lookup a byte.
+// Field reader. A full block of whole lines gets the list of its LFs, so each of its lines is
+// taken by an index step; any other block gets a bit mask of its commas, CRs, LFs and NULs,
+// so an ordinary field is found without looking at each byte; anything unusual goes the
+// general way, which scans runs of bytes with one table lookup a byte.
 #include "convert/field_reader.hpp"
 
 #include <algorithm>

@@ -125,7 +125,7 @@ class FieldReader {
   static std::string_view quoted_value(std::string_view after_quote);
   // True when the next count fields are lines of a run (above).
   bool lines_ahead(int count) const {
-    return count > 0 && pos_ == line_pos_ && lines_ - line_ >= static_cast<std::size_t>(count);
+    return count > 0 && line_run().size() >= static_cast<std::size_t>(count);
   }
   std::string_view line_value(int k) const { return line_run().value(static_cast<std::size_t>(k)); }
   void pass(std::size_t n) {
