@@ -3,15 +3,6 @@
 
 namespace app {
 
-std::string command_tail(const std::vector<std::string>& words) {
-  std::string tail;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += words[i];
-  }
-  return tail;
-}
-
 std::string upper_case(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

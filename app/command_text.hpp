@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace app {
 
@@ -11,9 +10,6 @@ struct CommandText {
   std::string text;   // as the tool uses it: leading blanks gone, cut at CR or NUL, a-z upper-cased
   std::string typed;  // the same bytes before upper-casing, to find the name as it was spelled
 };
-
-// Rebuilds the command tail from the words that the shell split: argv[1..] joined by one blank.
-std::string command_tail(const std::vector<std::string>& words);
 
 // Derives the command text from a command tail.
 CommandText derive_command_text(std::string_view tail);

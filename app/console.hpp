@@ -3,7 +3,7 @@
 // output as plain bytes ending in CR LF instead.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 #include "host/system.hpp"
@@ -12,11 +12,12 @@ namespace app {
 
 inline constexpr int kLightGrey = 7;
 inline constexpr int kLightBlue = 9;
+inline constexpr int kBlack = 0;
 
 class Console {
  public:
-  // redirected: standard output is not the terminal. out_fd receives redirected lines.
-  Console(host::System& sys, bool redirected, int out_fd);
+  // redirected: standard output is not the console. out receives redirected lines.
+  Console(host::System& sys, bool redirected, host::Handle out);
 
   // Blanks the whole screen in the text attribute and puts the cursor at row 1, column 1.
   void clear_screen();
@@ -29,18 +30,16 @@ class Console {
   int column() const { return col_; }
 
  private:
-  void pen();
+  std::uint8_t attribute() const;
   void line_end();
-  void blank_row() const;
-  void keep_scroll_region();
-  void put_format(const char* format, int value);
 
   host::System& sys_;
   bool redirected_;
-  int out_fd_;
+  host::Handle out_;
   int rows_;
   int cols_;
   int foreground_ = kLightGrey;
+  int background_ = kBlack;
   int row_ = 1;
   int col_ = 1;
 };

@@ -2,14 +2,12 @@
 // or fail; every path ends in end_run, which closes the files before it gives the terminal back.
 #include "app/ending.hpp"
 
-#include <poll.h>
-
 #include <cstdio>
 #include <new>
 #include <string>
 
+#include "host/process.hpp"
 #include "host/signals.hpp"
-#include "host/terminal.hpp"
 
 namespace app {
 
@@ -32,7 +30,7 @@ std::string report_line(const host::Failure& failure) {
 // The report goes to standard output as plain bytes. If even that is refused, nothing is left
 // to tell, and the ending goes on.
 void Ending::raw_write(std::string_view bytes) {
-  host::write_all(sys_, consoles_.out_fd, bytes.data(), bytes.size());
+  (void)sys_.write(streams_.out, bytes.data(), bytes.size());
 }
 
 void Ending::last_resort_report(const host::Failure& failure) {
@@ -67,7 +65,7 @@ int Ending::take_failure(const host::Failure& failure) {
 void Ending::key_wait() {
   raw_write("\r\n");
   raw_write(kHitAnyKey);
-  poll(nullptr, 0, kKeyWaitPauseMs);
+  host::pause_ms(kKeyWaitPauseMs);
   keyboard_.discard_waiting();
   keyboard_.read_key();
   raw_write("\r\n");
@@ -86,7 +84,7 @@ int Ending::end_run(bool failure_pending) {
       failure_pending = true;
     }
   }
-  if (failure_pending && consoles_.stdin_is_tty && consoles_.stdout_is_tty &&
+  if (failure_pending && streams_.in_is_console && streams_.out_is_console &&
       host::pending_termination() == 0) {
     key_wait();
   }
@@ -107,9 +105,9 @@ void Ending::terminate(int sig) {
   host::die_of(sig);
 }
 
-// Gives the terminal and the signal dispositions back as they were at start-up.
+// Gives the console and the signal dispositions back as they were at start-up.
 void Ending::hand_back() {
-  host::terminal_stop();
+  host::screen_hand_back();
   host::give_back_signals();
 }
 

@@ -6,6 +6,7 @@
 #include "convert/conversion.hpp"
 #include "host/failure.hpp"
 #include "host/keyboard.hpp"
+#include "host/screen.hpp"
 
 namespace app {
 
@@ -15,21 +16,15 @@ inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system"
 // discarded rather than taken as the answer to it.
 inline constexpr int kKeyWaitPauseMs = 200;
 
-struct Consoles {
-  bool stdin_is_tty;
-  bool stdout_is_tty;
-  int out_fd;
-};
 
 class Ending {
  public:
   Ending(Console& console, host::Keyboard& keyboard, convert::Conversion& files,
-         host::System& sys, Consoles consoles)
-      : console_(console), keyboard_(keyboard), files_(files), sys_(sys), consoles_(consoles) {}
+         host::System& sys, const host::ConsoleStreams& streams)
+      : console_(console), keyboard_(keyboard), files_(files), sys_(sys), streams_(streams) {}
 
   // From here on every failure goes to the error trap.
   void arm() { armed_ = true; }
-  bool armed() const { return armed_; }
   bool handling() const { return handling_; }
 
   // A step failed: the error trap takes it if it may, else the last-resort report is made.
@@ -41,8 +36,8 @@ class Ending {
   // input and output, it first waits for a key.
   int end_run(bool failure_pending = false);
 
-  // A terminating signal arrived: close as the ending does, hand the terminal back, and die
-  // of that signal.
+  // A request to end arrived: close as the ending does, hand the console back, and end the
+  // process as the request asks.
   [[noreturn]] void terminate(int sig);
 
  private:
@@ -55,7 +50,7 @@ class Ending {
   host::Keyboard& keyboard_;
   convert::Conversion& files_;
   host::System& sys_;
-  Consoles consoles_;
+  host::ConsoleStreams streams_;
   bool armed_ = false;
   bool handling_ = false;
 };

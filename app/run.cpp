@@ -2,8 +2,6 @@
 // the first screen operation, so type-ahead is neither echoed nor lost.
 #include "app/run.hpp"
 
-#include <unistd.h>
-
 #include <new>
 
 #include "app/command_text.hpp"
@@ -13,7 +11,6 @@
 #include "convert/conversion.hpp"
 #include "host/keyboard.hpp"
 #include "host/signals.hpp"
-#include "host/terminal.hpp"
 
 namespace app {
 namespace {
@@ -21,7 +18,10 @@ namespace {
 int run_sequence(const std::string& tail, Console& console, host::Keyboard& keyboard,
                  convert::Conversion& conversion, Ending& ending) {
   console.clear_screen();
-  if (derive_command_text(tail).text.empty()) {
+  // Nothing changes the tail during the run, so the text derived here is the one that the
+  // conversion is given as well.
+  const CommandText path = derive_command_text(tail);
+  if (path.text.empty()) {
     console.set_text_colour(kLightBlue);
     for (std::string_view line : kUsage) console.write_line(line);
     console.set_text_colour(kLightGrey);
@@ -31,7 +31,6 @@ int run_sequence(const std::string& tail, Console& console, host::Keyboard& keyb
   if (!answer) return ending.end_run();
   console.write_line(kWorking);
   ending.arm();
-  const CommandText path = derive_command_text(tail);
   conversion.run(path.text, path.typed, uses_batch_limits(*answer));
   console.write_line(kDone);
   console.set_text_colour(kLightGrey);
@@ -40,16 +39,14 @@ int run_sequence(const std::string& tail, Console& console, host::Keyboard& keyb
 
 }  // namespace
 
-int run_tool(const std::vector<std::string>& words, host::System& sys, Streams streams) {
-  const Consoles consoles{isatty(streams.in) == 1, isatty(streams.out) == 1, streams.out};
+int run_tool(const std::string& tail, host::System& sys, const Streams& streams) {
+  const host::ConsoleStreams& consoles = streams.console;
   host::take_signals();
-  host::terminal_start(consoles.stdin_is_tty, consoles.stdout_is_tty,
-                       streams.controlling_terminal);
-  Console console(sys, !consoles.stdout_is_tty, consoles.out_fd);
-  host::Keyboard keyboard(consoles.stdin_is_tty, streams.in);
+  host::screen_start(consoles, streams.controlling_terminal);
+  Console console(sys, !consoles.out_is_console, consoles.out);
+  host::Keyboard keyboard(sys, consoles.in_is_console, consoles.in);
   convert::Conversion conversion(sys);
   Ending ending(console, keyboard, conversion, sys, consoles);
-  const std::string tail = command_tail(words);
   try {
     try {
       return run_sequence(tail, console, keyboard, conversion, ending);

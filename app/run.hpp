@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "host/screen.hpp"
 #include "host/system.hpp"
 
 namespace app {
@@ -23,14 +23,14 @@ inline constexpr std::string_view kUsage[] = {
 
 // Where the run's console input and output are.
 struct Streams {
-  int in = 0;
-  int out = 1;
-  // Draw on the controlling terminal when out is not a terminal. Tests turn it off.
+  host::ConsoleStreams console;
+  // Draw on the controlling terminal when standard output is not the console. Tests turn it
+  // off.
   bool controlling_terminal = true;
 };
 
-// Runs the tool with the words after the program name. Returns the exit status, 0; a
-// terminating signal ends the process instead.
-int run_tool(const std::vector<std::string>& words, host::System& sys, Streams streams = {});
+// Runs the tool with the command tail. Returns the exit status, 0; a request to end the
+// process ends it instead.
+int run_tool(const std::string& tail, host::System& sys, const Streams& streams);
 
 }  // namespace app

@@ -9,19 +9,17 @@
 
 namespace convert {
 
-// This host knows a file by device and inode, which catches every spelling of the name,
-// symbolic and hard links included. Nothing is opened, created or changed before it.
+// The host knows a file by its identity, which catches every spelling of the name, symbolic
+// and hard links included. Nothing is opened, created or changed before it.
 void Conversion::guard_same_file() {
-  struct stat st {};
-  if (sys_.stat(kListName, &st) != 0) return;
-  const struct stat& in = pwrd_.identity();
-  if (st.st_dev == in.st_dev && st.st_ino == in.st_ino) {
+  const std::optional<host::FileId> list = sys_.identity_of(kListName);
+  if (list && *list == pwrd_.identity()) {
     host::signal_failure(host::FailureKind::kSameFile, host::Site::kSameFileGuard);
   }
 }
 
 void Conversion::run(std::string_view text, std::string_view typed, bool batch_limits) {
-  pwrd_.open(resolve_path(text, typed));
+  pwrd_.open(resolve_path(sys_, text, typed));
   guard_same_file();
   list_.open(kListName);
   FieldReader reader(pwrd_);

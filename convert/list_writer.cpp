@@ -1,9 +1,6 @@
 // List writer.
 #include "convert/list_writer.hpp"
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "host/failure.hpp"
@@ -11,58 +8,51 @@
 namespace convert {
 namespace {
 
-// Closes fd, and signals the failure that made the file be given up.
-[[noreturn]] void give_up(host::System& sys, int fd, host::FailureKind kind, host::Site site) {
-  sys.close(fd);
+// Closes the handle, and signals the failure that made the file be given up.
+[[noreturn]] void give_up(host::System& sys, host::Handle h, host::FailureKind kind,
+                          host::Site site) {
+  (void)sys.close(h);  // the failure that gave the file up is the one to report
   host::signal_failure(kind, site);
 }
 
 }  // namespace
 
 void ListWriter::open(const char* path) {
-  // Non-blocking only for the opening, so a FIFO without a reader fails instead of hanging.
-  const int fd = sys_.open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) host::signal_failure(host::kind_from_errno(errno), host::Site::kOpenList);
-  struct stat st {};
-  if (sys_.fcntl_setfl(fd, O_WRONLY) != 0 || sys_.fstat(fd, &st) != 0) {
-    give_up(sys_, fd, host::kind_from_errno(errno), host::Site::kOpenList);
-  }
-  fd_ = fd;
-  regular_ = S_ISREG(st.st_mode);
+  const host::Opened opened = sys_.open_list(path);
+  if (opened.failure) host::signal_failure(*opened.failure, host::Site::kOpenList);
+  handle_ = opened.handle;
   cut_pending_ = true;
   used_ = 0;
 }
 
-void ListWriter::cut(int fd) {
+void ListWriter::cut(host::Handle h) {
   if (!cut_pending_) return;
   cut_pending_ = false;
-  if (regular_ && sys_.ftruncate(fd, 0) != 0) {
-    host::signal_failure(host::kind_from_errno(errno), host::Site::kCutList);
-  }
+  if (const auto failure = sys_.cut(h)) host::signal_failure(*failure, host::Site::kCutList);
 }
 
 // Writes the buffer as one block. The buffer counts as empty from the moment the write
 // begins, so its bytes are never written twice. A block that a full disk takes only in part
-// closes the file at once.
-void ListWriter::write_out(int fd) {
+// closes the file at once, and nothing more is written to it.
+void ListWriter::write_out(host::Handle h) {
   const std::size_t n = used_;
   used_ = 0;
   if (n == 0) return;
-  if (host::write_all(sys_, fd, buffer_, n) == n) return;
-  const host::FailureKind kind = host::kind_from_errno(errno);
-  if (kind == host::FailureKind::kDiskFull && fd_ == fd) {
-    fd_ = -1;
-    give_up(sys_, fd, kind, host::Site::kWriteList);
+  const host::Moved wrote = sys_.write(h, buffer_, n);
+  if (!wrote.failure) return;
+  if (*wrote.failure == host::FailureKind::kDiskFull && handle_ == h) {
+    handle_ = host::kNoHandle;
+    give_up(sys_, h, *wrote.failure, host::Site::kWriteList);
   }
-  host::signal_failure(kind, host::Site::kWriteList);
+  host::signal_failure(*wrote.failure, host::Site::kWriteList);
 }
 
 // The part of put that fills the buffer, writes it out, and goes on.
 void ListWriter::put_across(const char* bytes, std::size_t n) {
   while (n > 0) {
     if (used_ == kBlockSize) {
-      cut(fd_);
-      write_out(fd_);
+      cut(handle_);
+      write_out(handle_);
     }
     const std::size_t room = kBlockSize - used_;
     const std::size_t take = n < room ? n : room;
@@ -74,18 +64,16 @@ void ListWriter::put_across(const char* bytes, std::size_t n) {
 }
 
 void ListWriter::close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
+  if (handle_ == host::kNoHandle) return;
+  const host::Handle h = handle_;
+  handle_ = host::kNoHandle;
   try {
-    cut(fd);
-    write_out(fd);
+    cut(h);
+    write_out(h);
   } catch (const host::Failure& failure) {
-    give_up(sys_, fd, failure.kind(), failure.site());
+    give_up(sys_, h, failure.kind(), failure.site());
   }
-  if (sys_.close(fd) != 0 && errno != EINTR) {
-    host::signal_failure(host::kind_from_errno(errno), host::Site::kCloseList);
-  }
+  if (const auto failure = sys_.close(h)) host::signal_failure(*failure, host::Site::kCloseList);
 }
 
 }  // namespace convert

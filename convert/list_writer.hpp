@@ -24,7 +24,7 @@ class ListWriter {
 
   // Opens the list for writing, creating it if needed, and notes a pending cut.
   void open(const char* path);
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return handle_ != host::kNoHandle; }
 
   // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
   // first.
@@ -99,12 +99,11 @@ class ListWriter {
     }
   }
   void put_across(const char* bytes, std::size_t n);
-  void write_out(int fd);
-  void cut(int fd);
+  void write_out(host::Handle h);
+  void cut(host::Handle h);
 
   host::System& sys_;
-  int fd_ = -1;
-  bool regular_ = false;  // only a regular file can be cut
+  host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
   // A short line's last part may be copied up to kShortPart bytes past the block.
   char buffer_[kBlockSize + kShortPart] = {};

@@ -1,10 +1,7 @@
-// Path resolution.
+// Path resolution. Each part is looked up once in its directory, and the path is built by
+// appending, so the work grows with the path's length and no faster.
 #include "convert/path_resolver.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
 #include <vector>
 
 #include "host/failure.hpp"
@@ -12,64 +9,43 @@
 namespace convert {
 namespace {
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 0x20);
-    if (x != y) return false;
+    if (upper(a[i]) != upper(b[i])) return false;
   }
   return true;
 }
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
-
-std::string join(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  if (dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
-}
-
-// The spelling of name in dir: as typed if it exists, else the first matching entry by name.
-std::string find_part(const std::string& dir, std::string_view typed) {
-  if (exists(join(dir, typed))) return std::string(typed);
-  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.empty() ? "." : dir.c_str()), closedir);
-  if (!d) return std::string(typed);
-  std::string best;
-  bool found = false;
-  while (const dirent* e = readdir(d.get())) {
-    const std::string_view name(e->d_name);
-    if (!same_ignoring_case(name, typed)) continue;
-    if (!found || name < best) best = std::string(name);
-    found = true;
-  }
-  return found ? best : std::string(typed);
-}
-
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
-}  // namespace
-
-bool is_bad_name(std::string_view text) {
-  if (text.size() >= 2 && text[1] == ':') return true;
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || c == '*' || c == '?') return true;
+// Appends the spelling of a part to dir, the path resolved so far: as typed if it exists,
+// else the first matching entry of dir by name.
+void append_part(host::System& sys, std::string& dir, std::string_view typed) {
+  const std::size_t base = dir.size();
+  dir.append(typed);
+  if (sys.exists(dir)) return;
+  dir.resize(base);
+  std::string best;
+  bool found = false;
+  const auto match = [&](std::string_view name) {
+    if (!same_ignoring_case(name, typed)) return;
+    if (!found || name < best) best = std::string(name);
+    found = true;
+  };
+  if (dir.empty()) {
+    sys.list_directory(".", match);
+  } else {
+    sys.list_directory(dir, match);
   }
-  return false;
+  dir.append(found ? std::string_view(best) : typed);
 }
 
-std::string resolve_path(std::string_view text, std::string_view typed) {
-  if (is_bad_name(text)) {
-    host::signal_failure(host::FailureKind::kBadFileName, host::Site::kOpenPwrd);
-  }
-  const bool absolute = !typed.empty() && is_separator(typed.front());
-  std::vector<std::string> parts;
+// The parts of the path after "." and ".." are applied.
+std::vector<std::string_view> parts_of(std::string_view typed, bool absolute) {
+  std::vector<std::string_view> parts;
   std::size_t i = 0;
   while (i < typed.size()) {
     std::size_t j = i;
@@ -85,11 +61,29 @@ std::string resolve_path(std::string_view text, std::string_view typed) {
       }
       continue;
     }
-    parts.emplace_back(part);
+    parts.push_back(part);
   }
+  return parts;
+}
+
+}  // namespace
+
+std::string resolve_path(host::System& sys, std::string_view text, std::string_view typed) {
+  if (sys.is_bad_name(text) || typed.size() > sys.max_path()) {
+    host::signal_failure(sys.is_bad_name(text) ? host::FailureKind::kBadFileName
+                                               : host::FailureKind::kFileNotFound,
+                         host::Site::kOpenPwrd);
+  }
+  if (sys.names_ignore_case()) return std::string(typed);
+  const bool absolute = !typed.empty() && is_separator(typed.front());
   std::string path = absolute ? "/" : "";
-  for (const std::string& part : parts) {
-    path = join(path, part == ".." ? part : find_part(path, part));
+  for (const std::string_view part : parts_of(typed, absolute)) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (part == "..") {
+      path.append(part);
+    } else {
+      append_part(sys, path, part);
+    }
   }
   return path.empty() ? "." : path;
 }

@@ -1,46 +1,35 @@
 // PWRD file.
 #include "convert/pwrd_file.hpp"
 
-#include <fcntl.h>
-
-#include <cerrno>
-
 #include "host/failure.hpp"
 #include "host/signals.hpp"
 
 namespace convert {
 
 void PwrdFile::open(const std::string& path) {
-  const int fd = sys_.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) {
-    const host::FailureKind kind =
-        errno == ENOENT ? host::FailureKind::kFileNotFound : host::kind_from_errno(errno);
-    host::signal_failure(kind, host::Site::kOpenPwrd);
+  const host::Opened opened = sys_.open_read(path);
+  if (opened.failure) host::signal_failure(*opened.failure, host::Site::kOpenPwrd);
+  const std::optional<host::FileId> id = sys_.identity(opened.handle);
+  if (!id) {
+    (void)sys_.close(opened.handle);  // given up: the failure to report is the identity's
+    host::signal_failure(host::FailureKind::kPathFileAccess, host::Site::kStatPwrd);
   }
-  if (sys_.fstat(fd, &st_) != 0 || S_ISDIR(st_.st_mode)) {
-    const int err = errno;
-    sys_.close(fd);
-    host::signal_failure(S_ISDIR(st_.st_mode) ? host::FailureKind::kPathFileAccess
-                                              : host::kind_from_errno(err),
-                         host::Site::kStatPwrd);
-  }
-  fd_ = fd;
+  handle_ = opened.handle;
+  id_ = *id;
 }
 
 std::size_t PwrdFile::read_block(std::uint8_t* buf, std::size_t cap) {
   host::check_termination();
-  const ssize_t n = host::read_some(sys_, fd_, buf, cap);
-  if (n < 0) host::signal_failure(host::kind_from_errno(errno), host::Site::kReadPwrd);
-  return static_cast<std::size_t>(n);
+  const host::Moved got = sys_.read(handle_, buf, cap);
+  if (got.failure) host::signal_failure(*got.failure, host::Site::kReadPwrd);
+  return got.bytes;
 }
 
 void PwrdFile::close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  if (sys_.close(fd) != 0 && errno != EINTR) {
-    host::signal_failure(host::kind_from_errno(errno), host::Site::kClosePwrd);
-  }
+  if (handle_ == host::kNoHandle) return;
+  const host::Handle h = handle_;
+  handle_ = host::kNoHandle;
+  if (const auto failure = sys_.close(h)) host::signal_failure(*failure, host::Site::kClosePwrd);
 }
 
 }  // namespace convert

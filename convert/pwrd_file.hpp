@@ -1,8 +1,6 @@
 // The PWRD file as the field reader's byte source: opened read-only, read in 512-byte blocks.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "convert/field_reader.hpp"
@@ -18,17 +16,17 @@ class PwrdFile final : public ByteSource {
 
   // Opens the file read-only. A directory, or anything that cannot be opened, fails.
   void open(const std::string& path);
-  bool is_open() const { return fd_ >= 0; }
-  // Device and inode of the open file, for the same-file guard.
-  const struct stat& identity() const { return st_; }
+  bool is_open() const { return handle_ != host::kNoHandle; }
+  // How the host knows the open file, for the same-file guard.
+  const host::FileId& identity() const { return id_; }
 
   std::size_t read_block(std::uint8_t* buf, std::size_t cap) override;
   void close();
 
  private:
   host::System& sys_;
-  int fd_ = -1;
-  struct stat st_ {};
+  host::Handle handle_ = host::kNoHandle;
+  host::FileId id_;
 };
 
 }  // namespace convert

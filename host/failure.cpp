@@ -1,7 +1,5 @@
-// Failure kinds, their report texts, and the mapping of this host's errno values onto them.
+// Failure kinds and their report texts.
 #include "host/failure.hpp"
-
-#include <cerrno>
 
 namespace host {
 
@@ -44,29 +42,6 @@ std::string_view failure_text(FailureKind kind) {
 
 bool is_trappable(FailureKind kind) {
   return kind != FailureKind::kStringSpaceCorrupt && kind != FailureKind::kOutOfStackSpace;
-}
-
-FailureKind kind_from_errno(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FailureKind::kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return FailureKind::kPermissionDenied;
-    case EIO:
-      return FailureKind::kDeviceIo;
-    case ENXIO:
-    case ENODEV:
-      return FailureKind::kDeviceUnavailable;
-    case ETIMEDOUT:
-      return FailureKind::kDeviceTimeout;
-    default:
-      return FailureKind::kPathFileAccess;
-  }
 }
 
 void signal_failure(FailureKind kind, Site site) { throw Failure(kind, site); }

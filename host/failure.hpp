@@ -8,6 +8,8 @@
 
 namespace host {
 
+// Each host maps its own error codes onto these kinds in one table (posix_io.cpp, and the
+// Windows host's table).
 enum class FailureKind : std::uint8_t {
   kDiskFull,
   kPermissionDenied,
@@ -16,7 +18,11 @@ enum class FailureKind : std::uint8_t {
   kDeviceUnavailable,
   kDeviceTimeout,
   kOutOfMemory,
+  // Never signalled: the tool's texts live in std::string, which cannot be found damaged. The
+  // kind stays so that the report and the trap keep the rule that it is never trapped.
   kStringSpaceCorrupt,
+  // Never signalled: a stack overflow kills the process before anything could report it. Kept
+  // for the same rule as the kind above.
   kOutOfStackSpace,
   kBadFileName,
   kFileNotFound,
@@ -24,6 +30,7 @@ enum class FailureKind : std::uint8_t {
   kFieldTooLong,
   kLineTooLong,
   kSameFile,
+  // A kind without a text of its own; no step signals it, but the report has its text.
   kUnprintable,
 };
 
@@ -51,9 +58,6 @@ std::string_view failure_text(FailureKind kind);
 
 // Whether the error trap may take this kind at all (two kinds are never trapped).
 bool is_trappable(FailureKind kind);
-
-// The kind that a refused read, write or close with this errno stands for.
-FailureKind kind_from_errno(int err);
 
 class Failure : public std::exception {
  public:

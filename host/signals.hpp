@@ -1,12 +1,13 @@
-// Signal dispositions for the run: the break keys never interrupt it, a terminating signal
-// ends it through the ending, and a crash hands the terminal back before the process dies.
+// The run's outside events: the break keys never interrupt it, a request to end (a
+// terminating signal on POSIX, a close or shutdown of the console on Windows) ends it
+// through the ending, and a crash hands the console back before the process dies.
 #pragma once
 
 #include <exception>
 
 namespace host {
 
-// Thrown from a retry loop when SIGTERM or SIGHUP arrived, so that the run can end cleanly.
+// Thrown from a retry loop when a request to end arrived, so that the run can end cleanly.
 class Terminated : public std::exception {
  public:
   explicit Terminated(int sig) : sig_(sig) {}
@@ -17,11 +18,12 @@ class Terminated : public std::exception {
   int sig_;
 };
 
-// Ignores SIGINT, SIGQUIT and SIGTSTP, and catches SIGTERM, SIGHUP, SIGWINCH, SIGCONT and the
-// crash signals. Saves every disposition it replaces.
+// Takes the break keys, the requests to end and the crash events for the run, saving every
+// disposition it replaces.
 void take_signals();
 
-// Puts back every disposition that take_signals replaced. Safe to call twice.
+// Puts back every disposition that take_signals replaced; events that arrive afterwards are
+// held until the process exits. Safe to call twice.
 void give_back_signals();
 
 // Throws Terminated if a terminating signal is pending and the run still takes it.
@@ -30,10 +32,10 @@ void check_termination();
 // From here on a terminating signal is only remembered; the ending finishes first.
 void hold_termination();
 
-// The terminating signal that arrived, or 0.
+// The request to end that arrived (its signal number), or 0.
 int pending_termination();
 
-// Dies of sig with its default action.
+// Ends the process as the request sig asks: on POSIX, death by that signal.
 [[noreturn]] void die_of(int sig);
 
 // True once per window resize.

@@ -13,14 +13,13 @@ inline constexpr std::string_view kWholeScreenRegion = "\x1b[r"; // DECSTBM: scr
 inline constexpr std::string_view kEraseScreen = "\x1b[2J";      // ED 2: erase every cell
 inline constexpr std::string_view kHome = "\x1b[H";              // CUP: row 1, column 1
 inline constexpr std::string_view kDefaultRendition = "\x1b[0m"; // SGR 0: the terminal's own pen
-inline constexpr std::string_view kBlackBackground = "40";       // SGR 40, with a foreground code
-inline constexpr std::string_view kLineEnd = "\r\n";             // CR LF: column 1, next row
+inline constexpr std::string_view kLineFeed = "\n";              // LF: next row, or scroll
 
 // Scroll region rows 1 to last (DECSTBM); it also homes the cursor.
 inline constexpr const char* kScrollRegionFormat = "\x1b[1;%dr";
-// Cursor to row, column 1 (CUP).
-inline constexpr const char* kRowStartFormat = "\x1b[%d;1H";
-// Default pen, then a foreground and the black background (SGR 0;fg;40).
-inline constexpr const char* kPenFormat = "\x1b[0;%d;40m";
+// Cursor to row, column (CUP).
+inline constexpr const char* kCursorFormat = "\x1b[%d;%dH";
+// Default pen, then a foreground and a background (SGR 0;fg;bg).
+inline constexpr const char* kPenFormat = "\x1b[0;%d;%dm";
 
 }  // namespace host::vt

@@ -1,4 +1,4 @@
-// The command text as derived from the words after the program name.
+// The command text as derived from the command tail.
 #include "app/command_text.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 struct Case {
   const char* name;
-  std::vector<std::string> words;
+  std::string tail;
   std::string text;
 };
 
@@ -19,24 +19,23 @@ class CommandTextTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandTextTable, Derives) {
   const Case& c = GetParam();
-  const app::CommandText t = app::derive_command_text(app::command_tail(c.words));
+  const app::CommandText t = app::derive_command_text(c.tail);
   EXPECT_EQ(t.text, c.text) << c.name;
   EXPECT_EQ(t.text, app::upper_case(t.typed)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, CommandTextTable,
-    ::testing::Values(Case{"nothing", {}, ""},
-                      Case{"only blanks", {"   "}, ""},
-                      Case{"empty word", {""}, ""},
-                      Case{"a TAB is text", {"\t"}, "\t"},
-                      Case{"lower case goes upper", {"c:\\pcb\\main\\pwrd"}, "C:\\PCB\\MAIN\\PWRD"},
-                      Case{"trailing blanks stay", {"pwrd  "}, "PWRD  "},
-                      Case{"words join with one blank", {"pwrd", "extra"}, "PWRD EXTRA"},
-                      Case{"leading blanks go, TAB stops them", {"  \tx"}, "\tX"},
-                      Case{"cut at CR", {"ab\rcd"}, "AB"},
-                      Case{"high bytes unchanged", {"\xe4x"}, "\xe4X"},
-                      Case{"only a-z change", {"{az}`"}, "{AZ}`"}),
+    ::testing::Values(Case{"nothing", "", ""},
+                      Case{"only blanks", "   ", ""},
+                      Case{"a TAB is text", "\t", "\t"},
+                      Case{"lower case goes upper", "c:\\pcb\\main\\pwrd", "C:\\PCB\\MAIN\\PWRD"},
+                      Case{"trailing blanks stay", "pwrd  ", "PWRD  "},
+                      Case{"blanks inside stay", "pwrd  extra", "PWRD  EXTRA"},
+                      Case{"leading blanks go, TAB stops them", "  \tx", "\tX"},
+                      Case{"cut at CR", "ab\rcd", "AB"},
+                      Case{"high bytes unchanged", "\xe4x", "\xe4X"},
+                      Case{"only a-z change", "{az}`", "{AZ}`"}),
     testing_support::CaseName());
 
 TEST(CommandText, KeepsTypedSpelling) {

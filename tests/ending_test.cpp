@@ -1,17 +1,13 @@
 // Error trap, ending and last-resort report, with redirected output into a file.
 #include "app/ending.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "memory_system.hpp"
-#include "scratch_dir.hpp"
 
 namespace {
 
 using testing_support::MemorySystem;
-using testing_support::ScratchDir;
 
 TEST(ReportLine, PiecesAndLocation) {
   EXPECT_EQ(app::report_line(host::Failure(host::FailureKind::kDiskFull, host::Site::kCloseList)),
@@ -20,17 +16,15 @@ TEST(ReportLine, PiecesAndLocation) {
             "Unprintable error in line No line number in module TIERSYNC at address 0005:0010");
 }
 
-// An ending whose redirected output goes to a scratch file.
+// An ending whose redirected output goes to a file of the in-memory disk.
 struct Rig {
-  ScratchDir dir;
-  int out = ::open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  MemorySystem files;
-  app::Console console{host::real_system(), true, out};
-  host::Keyboard keyboard{false, -1};
-  convert::Conversion conversion{files};
-  app::Ending ending{console, keyboard, conversion, host::real_system(), {false, false, out}};
-  ~Rig() { ::close(out); }
-  std::string output() { return ScratchDir::read("out"); }
+  MemorySystem sys;
+  host::Handle out = sys.open_list("out").handle;
+  app::Console console{sys, true, out};
+  host::Keyboard keyboard{sys, false, host::kNoHandle};
+  convert::Conversion conversion{sys};
+  app::Ending ending{console, keyboard, conversion, sys, {host::kNoHandle, out, false, false}};
+  std::string output() { return sys.files["out"].bytes; }
 };
 
 TEST(Ending, TrapWritesTheEmptyLineAndTheMessage) {
@@ -70,18 +64,13 @@ TEST(Ending, SecondFailureWhileHandlingGoesToTheReport) {
 }
 
 TEST(Ending, FailureWhileTheTrapWritesGoesToTheReport) {
-  MemorySystem sys;
-  const int out = sys.open("out", O_WRONLY | O_CREAT, 0666);
-  sys.write_fail_at = 0;  // the trap's empty line is refused; later writes get through
-  app::Console console{sys, true, out};
-  host::Keyboard keyboard{false, -1};
-  convert::Conversion conversion{sys};
-  app::Ending ending{console, keyboard, conversion, sys, {false, false, out}};
-  ending.arm();
-  EXPECT_EQ(ending.take_failure(host::Failure(host::FailureKind::kInputPastEnd,
-                                              host::Site::kFieldReader)),
+  Rig rig;
+  rig.sys.write_fail_at = 0;  // the trap's empty line is refused; later writes get through
+  rig.ending.arm();
+  EXPECT_EQ(rig.ending.take_failure(host::Failure(host::FailureKind::kInputPastEnd,
+                                                  host::Site::kFieldReader)),
             0);
-  EXPECT_EQ(sys.files["out"].bytes,
+  EXPECT_EQ(rig.output(),
             "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0010\r\n");
 }
 

@@ -92,7 +92,7 @@ TEST(ListWriter, DeviceIsNeverCut) {
   MemorySystem sys;
   sys.put("LEVELLIM.LST", "");
   sys.files["LEVELLIM.LST"].regular = false;
-  sys.truncate_errno = EINVAL;  // what ftruncate says of a device
+  sys.cut_failure = host::FailureKind::kPathFileAccess;  // were it tried, it would fail
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   w.write_line("a");
@@ -142,39 +142,33 @@ TEST(ListWriter, RefusedBlockIsDroppedAndNeverWrittenAgain) {
   EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512}));
 }
 
-TEST(ListWriter, FaultKinds) {
+// Whichever step of the close fails, its kind is the one signalled and the file is given up.
+TEST(ListWriter, FaultsAtTheCloseGiveTheirKind) {
   struct Fault {
-    int MemorySystem::*field;
-    int err;
+    std::optional<host::FailureKind> MemorySystem::*field;
     host::FailureKind kind;
   };
   const std::vector<Fault> faults = {
-      {&MemorySystem::write_errno, ENOSPC, host::FailureKind::kDiskFull},
-      {&MemorySystem::write_errno, EDQUOT, host::FailureKind::kDiskFull},
-      {&MemorySystem::write_errno, EACCES, host::FailureKind::kPermissionDenied},
-      {&MemorySystem::write_errno, EROFS, host::FailureKind::kPermissionDenied},
-      {&MemorySystem::write_errno, EIO, host::FailureKind::kDeviceIo},
-      {&MemorySystem::write_errno, ENXIO, host::FailureKind::kDeviceUnavailable},
-      {&MemorySystem::write_errno, ETIMEDOUT, host::FailureKind::kDeviceTimeout},
-      {&MemorySystem::write_errno, EBADF, host::FailureKind::kPathFileAccess},
-      {&MemorySystem::close_errno, EIO, host::FailureKind::kDeviceIo},
-      {&MemorySystem::truncate_errno, EPERM, host::FailureKind::kPermissionDenied},
+      {&MemorySystem::write_failure, host::FailureKind::kDiskFull},
+      {&MemorySystem::write_failure, host::FailureKind::kPermissionDenied},
+      {&MemorySystem::close_failure, host::FailureKind::kDeviceIo},
+      {&MemorySystem::cut_failure, host::FailureKind::kPermissionDenied},
   };
   for (const Fault& f : faults) {
     MemorySystem sys;
     sys.put("LEVELLIM.LST", "old");
-    sys.*(f.field) = f.err;
+    sys.*(f.field) = f.kind;
     convert::ListWriter w(sys);
     w.open("LEVELLIM.LST");
     w.write_line("a");
-    EXPECT_EQ(failure_of([&] { w.close(); }), f.kind) << f.err;
-    EXPECT_FALSE(sys.any_open()) << f.err;
+    EXPECT_EQ(failure_of([&] { w.close(); }), f.kind) << static_cast<int>(f.kind);
+    EXPECT_FALSE(sys.any_open()) << static_cast<int>(f.kind);
   }
 }
 
 TEST(ListWriter, OpenFailure) {
   MemorySystem sys;
-  sys.open_errno = EACCES;
+  sys.open_failure = host::FailureKind::kPermissionDenied;
   convert::ListWriter w(sys);
   EXPECT_EQ(failure_of([&] { w.open("LEVELLIM.LST"); }), host::FailureKind::kPermissionDenied);
   EXPECT_FALSE(w.is_open());

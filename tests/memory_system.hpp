@@ -1,40 +1,43 @@
 // An in-memory host for tests: files live in a map, and faults can be injected the way a
-// real disk shows them (a block taken only in part, ENOSPC, EIO, a refused close).
+// real disk shows them (a block taken only in part, a full disk, a refused write or close).
+// It follows this host's POSIX naming rules on every host, so the tests that use it run the
+// same everywhere.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <new>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "host/name_rules.hpp"
 #include "host/system.hpp"
 
 namespace testing_support {
 
 class MemorySystem : public host::System {
  public:
+  using Kind = host::FailureKind;
+
   struct File {
     std::string bytes;
     bool regular = true;
-    ino_t inode = 0;
+    std::uint64_t inode = 0;
   };
 
   std::map<std::string, File> files;
   std::vector<std::size_t> write_sizes;  // the size of every write call, in order
   std::size_t disk_room = static_cast<std::size_t>(-1);  // bytes the disk still takes
-  int read_errno = 0;      // refuse every read of a file with this errno
-  bool read_throws = false;  // every read of a file runs out of memory
-  int write_errno = 0;     // refuse every write with this errno
-  int write_fail_at = -1;  // refuse only the write call of this index (0-based)
-  int truncate_errno = 0;
-  int close_errno = 0;
-  int open_errno = 0;
+  std::optional<Kind> read_failure;   // refuse every read of a file with this kind
+  bool read_throws = false;           // every read of a file runs out of memory
+  std::optional<Kind> write_failure;  // refuse every write with this kind
+  int write_fail_at = -1;             // refuse only the write call of this index (0-based)
+  std::optional<Kind> cut_failure;
+  std::optional<Kind> close_failure;
+  std::optional<Kind> open_failure;
   int closes = 0;
 
   void put(const std::string& path, std::string bytes) {
@@ -44,88 +47,150 @@ class MemorySystem : public host::System {
     files[path] = f;
   }
 
-  int open(const char* path, int flags, mode_t) override {
-    if (open_errno != 0) return fail(open_errno);
-    auto it = files.find(path);
-    if (it == files.end()) {
-      if ((flags & O_CREAT) == 0) return fail(ENOENT);
-      put(path, "");
-      it = files.find(path);
+  host::Opened open_read(const std::string& path) override {
+    if (open_failure) return {host::kNoHandle, open_failure};
+    if (files.count(path) == 0) {
+      return {host::kNoHandle, is_directory(path) ? Kind::kPathFileAccess : Kind::kFileNotFound};
     }
-    const int fd = next_fd_++;
-    open_[fd] = Handle{path, 0};
-    return fd;
+    return {new_handle(path), std::nullopt};
   }
 
-  ssize_t read(int fd, void* buf, std::size_t n) override {
-    if (read_throws) throw std::bad_alloc();
-    if (read_errno != 0) return fail(read_errno);
-    Handle& h = open_.at(fd);
-    const std::string& bytes = files.at(h.path).bytes;
-    const std::size_t take = std::min(n, bytes.size() - h.offset);
-    std::memcpy(buf, bytes.data() + h.offset, take);
-    h.offset += take;
-    return static_cast<ssize_t>(take);
+  host::Opened open_list(const std::string& path) override {
+    if (open_failure) return {host::kNoHandle, open_failure};
+    if (files.count(path) == 0) put(path, "");
+    for (const auto& [h, open] : open_) {
+      if (open.path == path && open.writing) return {host::kNoHandle, Kind::kPermissionDenied};
+    }
+    const host::Handle h = new_handle(path);
+    open_[h].writing = true;
+    return {h, std::nullopt};
   }
 
-  ssize_t write(int fd, const void* buf, std::size_t n) override {
-    if (open_.count(fd) == 0) return ::write(fd, buf, n);  // the console's own output
+  // A standard stream kept in a file of this disk, which the injected faults leave alone and
+  // whose writes write_sizes does not count.
+  host::Handle stream(const std::string& path) {
+    if (files.count(path) == 0) put(path, "");
+    const host::Handle h = new_handle(path);
+    open_[h].stream = true;
+    return h;
+  }
+
+  host::Moved read(host::Handle h, void* buf, std::size_t n) override {
+    Handle& open = open_.at(h);
+    if (!open.stream && read_throws) throw std::bad_alloc();
+    if (!open.stream && read_failure) return {0, read_failure};
+    const std::string& bytes = files.at(open.path).bytes;
+    const std::size_t take = std::min(n, bytes.size() - open.offset);
+    std::memcpy(buf, bytes.data() + open.offset, take);
+    open.offset += take;
+    return {take, std::nullopt};
+  }
+
+  host::Moved write(host::Handle h, const void* buf, std::size_t n) override {
+    if (open_.count(h) == 0) return host::real_system().write(h, buf, n);  // a real stream
+    Handle& open = open_.at(h);
+    File& file = files.at(open.path);
+    if (open.stream) {
+      file.bytes.append(static_cast<const char*>(buf), n);
+      return {n, std::nullopt};
+    }
     const int index = static_cast<int>(write_sizes.size());
     write_sizes.push_back(n);
-    if (write_errno != 0) return fail(write_errno);
-    if (index == write_fail_at) return fail(EIO);
-    if (disk_room == 0) return fail(ENOSPC);
+    if (write_failure) return {0, write_failure};
+    if (index == write_fail_at) return {0, Kind::kDeviceIo};
     const std::size_t take = std::min(n, disk_room);
     disk_room -= take;
-    Handle& h = open_.at(fd);
-    std::string& bytes = files.at(h.path).bytes;
-    if (bytes.size() < h.offset + take) bytes.resize(h.offset + take);
-    bytes.replace(h.offset, take, static_cast<const char*>(buf), take);
-    h.offset += take;
-    return static_cast<ssize_t>(take);
+    if (file.bytes.size() < open.offset + take) file.bytes.resize(open.offset + take);
+    file.bytes.replace(open.offset, take, static_cast<const char*>(buf), take);
+    open.offset += take;
+    if (take < n) return {take, file.regular ? Kind::kDiskFull : Kind::kDeviceIo};
+    return {take, std::nullopt};
   }
 
-  int ftruncate(int fd, off_t length) override {
-    if (truncate_errno != 0) return fail(truncate_errno);
-    files.at(open_.at(fd).path).bytes.resize(static_cast<std::size_t>(length));
-    return 0;
+  std::optional<Kind> cut(host::Handle h) override {
+    File& file = files.at(open_.at(h).path);
+    if (!file.regular) return std::nullopt;
+    if (cut_failure) return cut_failure;
+    file.bytes.clear();
+    return std::nullopt;
   }
 
-  int close(int fd) override {
+  std::optional<Kind> close(host::Handle h) override {
     ++closes;
-    if (open_.erase(fd) == 0) return fail(EBADF);
-    if (close_errno != 0) return fail(close_errno);
-    return 0;
+    const auto it = open_.find(h);
+    if (it == open_.end()) return Kind::kPathFileAccess;
+    const bool stream = it->second.stream;
+    open_.erase(it);
+    return stream ? std::nullopt : close_failure;
   }
 
-  int fstat(int fd, struct stat* st) override { return stat(open_.at(fd).path.c_str(), st); }
-
-  int stat(const char* path, struct stat* st) override {
-    auto it = files.find(path);
-    if (it == files.end()) return fail(ENOENT);
-    *st = {};
-    st->st_mode = it->second.regular ? S_IFREG : S_IFCHR;
-    st->st_ino = it->second.inode;
-    st->st_dev = 1;
-    return 0;
+  std::optional<host::FileId> identity(host::Handle h) override {
+    return identity_of(open_.at(h).path);
   }
 
-  int fcntl_setfl(int, int) override { return 0; }
+  std::optional<host::FileId> identity_of(const std::string& path) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return host::FileId{1, 0, it->second.inode};
+  }
 
-  bool any_open() const { return !open_.empty(); }
+  bool exists(const std::string& path) override {
+    return files.count(path) != 0 || is_directory(path);
+  }
+
+  bool list_directory(const std::string& dir,
+                      const std::function<void(std::string_view)>& each) override {
+    const std::string prefix = directory_prefix(dir);
+    std::set<std::string> names;
+    for (const auto& [path, file] : files) {
+      if (path.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string rest = path.substr(prefix.size());
+      names.insert(rest.substr(0, rest.find('/')));
+    }
+    for (const std::string& name : names) each(name);
+    return true;
+  }
+
+  bool names_ignore_case() const override { return false; }
+  bool is_bad_name(std::string_view text) const override { return host::is_bad_posix_name(text); }
+  std::size_t max_path() const override { return 4096; }
+
+  // Whether a file other than a standard stream is still open.
+  bool any_open() const {
+    return std::any_of(open_.begin(), open_.end(), [](const auto& h) { return !h.second.stream; });
+  }
 
  private:
   struct Handle {
     std::string path;
-    std::size_t offset;
+    std::size_t offset = 0;
+    bool writing = false;
+    bool stream = false;
   };
-  static int fail(int err) {
-    errno = err;
-    return -1;
+
+  // "dir/" for a directory, "" for the current one.
+  static std::string directory_prefix(std::string dir) {
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    if (dir.empty() || dir == ".") return "";
+    return dir + "/";
   }
-  std::map<int, Handle> open_;
-  int next_fd_ = 100;
-  ino_t next_inode_ = 1;
+
+  bool is_directory(const std::string& path) const {
+    const std::string prefix = directory_prefix(path);
+    if (prefix.empty()) return true;
+    const auto it = files.lower_bound(prefix);
+    return it != files.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+  }
+
+  host::Handle new_handle(const std::string& path) {
+    const host::Handle h = next_handle_++;
+    open_[h] = Handle{path};
+    return h;
+  }
+
+  std::map<host::Handle, Handle> open_;
+  host::Handle next_handle_ = 100;
+  std::uint64_t next_inode_ = 1;
 };
 
 // Shows bytes so that a failing comparison names every control byte.

@@ -7,6 +7,7 @@
 
 #include "app/command_text.hpp"
 #include "host/failure.hpp"
+#include "host/name_rules.hpp"
 #include "scratch_dir.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ using testing_support::ScratchDir;
 
 std::string resolve(const std::string& typed) {
   const app::CommandText t = app::derive_command_text(typed);
-  return convert::resolve_path(t.text, t.typed);
+  return convert::resolve_path(host::real_system(), t.text, t.typed);
 }
 
 TEST(PathResolver, FindsEachPartWhateverItsCase) {
@@ -55,11 +56,11 @@ TEST(PathResolver, ParentAboveTheCurrentDirectory) {
 
 TEST(PathResolver, BadNames) {
   for (const std::string name : {"\t", "a\x01" "b", "PW*RD", "PWRD?", "C:\\PCB\\PWRD", "c:pwrd"}) {
-    EXPECT_TRUE(convert::is_bad_name(app::upper_case(name))) << name;
+    EXPECT_TRUE(host::is_bad_posix_name(app::upper_case(name))) << name;
     EXPECT_THROW(resolve(name), host::Failure) << name;
   }
   for (const std::string name : {"a+b", "a;b", "x.y.z", ".hidden", "a b", "[x]"}) {
-    EXPECT_FALSE(convert::is_bad_name(name)) << name;
+    EXPECT_FALSE(host::is_bad_posix_name(name)) << name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/command_text.hpp"
 #include "convert/path_resolver.hpp"
 #include "host/failure.hpp"
+#include "host/system.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Resolution looks at directories; give it an empty one of its own.
@@ -27,14 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c == '\r' || c == '\0') std::abort();
     if (c != typed && !(typed >= 'a' && typed <= 'z' && c == typed - 0x20)) std::abort();
   }
-  const bool bad = convert::is_bad_name(t.text);
+  host::System& sys = host::real_system();
+  const bool bad = sys.is_bad_name(t.text);
+  const bool too_long = t.typed.size() > sys.max_path();
   try {
-    const std::string path = convert::resolve_path(t.text, t.typed);
-    if (bad || path.empty()) std::abort();
+    const std::string path = convert::resolve_path(sys, t.text, t.typed);
+    if (bad || too_long || path.empty()) std::abort();
     // A resolved path never keeps a "." part, nor a ".." below another part.
     if (path.find("/./") != std::string::npos) std::abort();
   } catch (const host::Failure& f) {
-    if (!bad || f.kind() != host::FailureKind::kBadFileName) std::abort();
+    const host::FailureKind want =
+        bad ? host::FailureKind::kBadFileName : host::FailureKind::kFileNotFound;
+    if ((!bad && !too_long) || f.kind() != want) std::abort();
   }
   return 0;
 }

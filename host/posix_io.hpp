@@ -1,0 +1,34 @@
+// The POSIX host's shared pieces: the one table from errno to failure kinds, and the read
+// and write loops that every caller on this host uses (EINTR, non-blocking descriptors).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "host/failure.hpp"
+#include "host/system.hpp"
+
+namespace host::posix {
+
+// The kind that a refused call on fd stands for. A character device gives the device kind
+// whatever errno says, since it has no disk to be full.
+FailureKind kind_of(int err, int fd);
+
+// The kind that errno stands for on a regular file or a pipe.
+FailureKind kind_of_errno(int err);
+
+// Reads up to n bytes. EINTR is retried, and a descriptor left non-blocking by an earlier
+// program is waited on with poll, so "no byte yet" is never taken as the end.
+Moved read_some(int fd, void* buf, std::size_t n);
+
+// Writes all n bytes to fd. On a regular file a short write means the disk took only part
+// of them, and nothing more is written; on a pipe or a terminal the rest is retried.
+Moved write_all(int fd, const void* buf, std::size_t n);
+
+// Async-signal-safe pieces of the terminal for the signal handlers: the emergency restore
+// before a crash ends the process, and single-key mode again after the process continues.
+void terminal_emergency_restore();
+void terminal_reapply_mode();
+
+}  // namespace host::posix

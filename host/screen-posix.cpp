@@ -1,0 +1,264 @@
+// The screen on a VT terminal. The saved settings live here, in one place, together with
+// the buffered writer that every screen operation goes through. The writer's buffer has a
+// fixed size and is sent whenever it fills, so a screen of any size costs the same memory.
+// The terminal's real cursor and pen are tracked, so a move or a colour is sent only when
+// it changes.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "host/failure.hpp"
+#include "host/posix_io.hpp"
+#include "host/screen.hpp"
+#include "host/signals.hpp"
+#include "host/vt.hpp"
+
+namespace host {
+namespace {
+
+constexpr ScreenSize kDefaultSize{25, 80};
+constexpr std::size_t kOutCapacity = 4096;
+constexpr int kNoPen = -1;
+
+// What the emergency restore sends: whole-screen region (cursor kept), default rendition,
+// cursor shown.
+constexpr char kEmergencyRestore[] = "\x1b" "7" "\x1b[r" "\x1b" "8" "\x1b[0m" "\x1b[?25h";
+
+int g_screen_fd = -1;         // where screen output goes
+bool g_screen_owned = false;  // g_screen_fd is /dev/tty, opened here
+bool g_screen_dead = false;   // a write failed; nothing more is sent
+bool g_cursor_hidden = false;
+int g_mode_fd = -1;  // the terminal whose settings were changed
+struct termios g_saved {};
+struct termios g_single_key {};
+volatile bool g_started = false;
+ScreenSize g_size = kDefaultSize;
+std::array<char, kOutCapacity> g_out{};
+std::size_t g_used = 0;
+int g_row = 1;  // the terminal's cursor as last sent
+int g_col = 1;
+int g_pen = kNoPen;  // the attribute the terminal draws in, as last sent
+
+ScreenSize learn_size(int fd) {
+  struct winsize ws {};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return kDefaultSize;
+  return ScreenSize{ws.ws_row, ws.ws_col};
+}
+
+// Single keys, no echo, no signal keys, no flow control, CR kept as CR; one byte is enough.
+struct termios single_key_mode(struct termios t) {
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// Whether this process may use the terminal on fd: it is in the terminal's foreground
+// process group. A background job that changed the modes would be stopped for it, or, if it
+// ignored that, change the modes of a terminal that the shell owns.
+bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+void put(std::string_view bytes) {
+  if (!screen_present()) return;
+  while (!bytes.empty()) {
+    if (g_used == g_out.size()) screen_flush();
+    const std::size_t take = std::min(bytes.size(), g_out.size() - g_used);
+    bytes.copy(g_out.data() + g_used, take);
+    g_used += take;
+    bytes.remove_prefix(take);
+  }
+}
+
+void put_blanks(int n) {
+  static constexpr std::string_view kBlanks =
+      "                                                                ";
+  while (n > 0) {
+    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), kBlanks.size());
+    put(kBlanks.substr(0, take));
+    n -= static_cast<int>(take);
+  }
+}
+
+void put_format(const char* format, int a, int b = 0) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, format, a, b);
+  put(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+// SGR colour code of a PC text colour: 0-7 map to base + 0..7, 8-15 to bright + 0..7. The PC
+// numbers blue 1 and red 4 where the terminal numbers them 4 and 1 (and cyan and brown alike).
+int sgr_colour(int colour, int base, int bright) {
+  constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return (colour < 8 ? base : bright) + kAnsiOfPc[colour & 7];
+}
+
+void pen(std::uint8_t attribute) {
+  if (g_pen == attribute) return;
+  put_format(vt::kPenFormat, sgr_colour(attribute & 0x0F, 30, 90),
+             sgr_colour((attribute >> 4) & 0x07, 40, 40));
+  g_pen = attribute;
+}
+
+void move_to(int row, int col) {
+  if (row == g_row && col == g_col) return;
+  put_format(vt::kCursorFormat, row, col);
+  g_row = row;
+  g_col = col;
+}
+
+void set_scroll_region() {
+  put_format(vt::kScrollRegionFormat, g_size.rows - 1);
+  g_row = 1;  // setting the region homes the cursor
+  g_col = 1;
+}
+
+// Some terminals drop the scroll region when their window is resized; set it again then.
+void keep_scroll_region() {
+  if (take_resize()) set_scroll_region();
+}
+
+void hide_cursor() {
+  if (g_cursor_hidden) return;
+  put(vt::kHideCursor);
+  g_cursor_hidden = true;
+}
+
+}  // namespace
+
+void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
+  if (g_started) return;
+  if (streams.out_is_console) {
+    g_screen_fd = static_cast<int>(streams.out);
+  } else if (controlling_terminal) {
+    g_screen_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    g_screen_owned = g_screen_fd >= 0;
+    if (g_screen_owned && !in_foreground(g_screen_fd)) {
+      ::close(g_screen_fd);
+      g_screen_fd = -1;
+      g_screen_owned = false;
+    }
+  }
+  g_mode_fd = streams.in_is_console ? static_cast<int>(streams.in) : g_screen_fd;
+  g_screen_dead = false;
+  if (g_mode_fd >= 0 && tcgetattr(g_mode_fd, &g_saved) == 0) {
+    g_single_key = single_key_mode(g_saved);
+    // TCSANOW, not TCSAFLUSH: keys typed ahead must survive.
+    tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
+  } else {
+    g_mode_fd = -1;
+  }
+  g_size = g_screen_fd >= 0 ? learn_size(g_screen_fd) : kDefaultSize;
+  if (g_size.rows < 2) g_size.rows = 2;  // the text area needs a row above the bottom row
+  g_row = 1;
+  g_col = 1;
+  g_pen = kNoPen;
+  g_cursor_hidden = false;
+  g_started = true;
+}
+
+bool screen_present() { return g_screen_fd >= 0 && !g_screen_dead; }
+
+ScreenSize screen_size() { return g_size; }
+
+void screen_clear(std::uint8_t attribute) {
+  hide_cursor();
+  g_pen = kNoPen;  // the terminal's pen is not known until it is sent
+  pen(attribute);
+  set_scroll_region();
+  put(vt::kEraseScreen);
+  // Erasing alone leaves the terminal's default background where it lacks colour erase.
+  for (int r = 1; r <= g_size.rows; ++r) {
+    put_format(vt::kCursorFormat, r, 1);
+    put_blanks(g_size.cols);
+  }
+  put(vt::kHome);
+  g_row = 1;
+  g_col = 1;
+  take_resize();  // the region was just set for the current screen
+  screen_flush();
+}
+
+void screen_write(int row, int col, std::string_view text, std::uint8_t attribute) {
+  keep_scroll_region();
+  move_to(row, col);
+  pen(attribute);
+  put(text);
+  g_col += static_cast<int>(text.size());
+}
+
+void screen_scroll(std::uint8_t attribute) {
+  keep_scroll_region();
+  const int last = g_size.rows - 1;
+  move_to(last, 1);
+  put(vt::kLineFeed);  // at the region's last row: the region scrolls up by one
+  pen(attribute);
+  put_blanks(g_size.cols);
+  put("\r");
+  g_col = 1;
+}
+
+void screen_place_cursor(int row, int col) { move_to(row, col); }
+
+void screen_flush() {
+  if (g_used == 0) return;
+  const std::size_t n = g_used;
+  g_used = 0;
+  if (!screen_present()) return;
+  const Moved wrote = posix::write_all(g_screen_fd, g_out.data(), n);
+  if (wrote.failure) {
+    g_screen_dead = true;
+    signal_failure(*wrote.failure, Site::kConsoleFlush);
+  }
+}
+
+void screen_hand_back() {
+  if (!g_started) return;
+  g_started = false;
+  if (screen_present()) {
+    put(vt::kSaveCursor);
+    put(vt::kWholeScreenRegion);
+    put(vt::kRestoreCursor);
+    put(vt::kDefaultRendition);
+    put(vt::kShowCursor);
+    // Nothing is left to report a failure to at this point; a dead screen just stays dead.
+    try {
+      screen_flush();
+    } catch (const Failure&) {
+    }
+  }
+  g_used = 0;
+  if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_saved);
+  if (g_screen_owned) ::close(g_screen_fd);
+  g_screen_fd = -1;
+  g_mode_fd = -1;
+  g_screen_owned = false;
+}
+
+namespace posix {
+
+void terminal_emergency_restore() {
+  if (!g_started) return;
+  if (g_screen_fd >= 0 && !g_screen_dead) {
+    ssize_t unused = ::write(g_screen_fd, kEmergencyRestore, sizeof kEmergencyRestore - 1);
+    (void)unused;  // a signal handler has no one to tell
+  }
+  if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_saved);
+}
+
+void terminal_reapply_mode() {
+  if (!g_started) return;
+  if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
+  if (g_screen_fd >= 0 && !g_screen_dead) {
+    ssize_t unused = ::write(g_screen_fd, vt::kHideCursor.data(), vt::kHideCursor.size());
+    (void)unused;
+  }
+}
+
+}  // namespace posix
+}  // namespace host
