@@ -27,7 +27,9 @@ void Console::clear_screen() {
   col_ = 1;
 }
 
-void Console::set_text_colour(int colour) { foreground_ = colour; }
+void Console::set_text_colour(int colour) {
+  foreground_ = colour;
+}
 
 // Column 1 of the next row; on the text area's last row the text area scrolls instead.
 void Console::line_end() {

@@ -9,7 +9,9 @@
 namespace convert {
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+}
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -19,7 +21,9 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+  return c == '/' || c == '\\';
+}
 
 // Appends the spelling of a part to dir, the path resolved so far: as typed if it exists,
 // else the first matching entry of dir by name.
@@ -70,9 +74,9 @@ std::vector<std::string_view> parts_of(std::string_view typed, bool absolute) {
 
 std::string resolve_path(host::System& sys, std::string_view text, std::string_view typed) {
   if (sys.is_bad_name(text) || typed.size() > sys.max_path()) {
-    host::signal_failure(sys.is_bad_name(text) ? host::FailureKind::kBadFileName
-                                               : host::FailureKind::kFileNotFound,
-                         host::Site::kOpenPwrd);
+    host::signal_failure(
+        sys.is_bad_name(text) ? host::FailureKind::kBadFileName : host::FailureKind::kFileNotFound,
+        host::Site::kOpenPwrd);
   }
   if (sys.names_ignore_case()) return std::string(typed);
   const bool absolute = !typed.empty() && is_separator(typed.front());

@@ -27,8 +27,8 @@ Keyboard::~Keyboard() = default;
 // A failed read counts as the end of input; it is never taken as a key.
 std::optional<std::uint8_t> Keyboard::read_byte() {
   std::uint8_t b = 0;
-  const Moved got = console_ ? posix::read_some(static_cast<int>(in_), &b, 1)
-                             : sys_.read(in_, &b, 1);
+  const Moved got =
+      console_ ? posix::read_some(static_cast<int>(in_), &b, 1) : sys_.read(in_, &b, 1);
   if (got.failure || got.bytes != 1) return std::nullopt;
   return b;
 }
@@ -41,7 +41,9 @@ std::optional<std::uint8_t> Keyboard::read_key() {
     c.ready = Keys{};
     c.next_ready = 0;
     if (c.decoder.pending()) {
-      struct pollfd p {static_cast<int>(in_), POLLIN, 0};
+      struct pollfd p {
+        static_cast<int>(in_), POLLIN, 0
+      };
       const int r = poll(&p, 1, KeyDecoder::kEscQuietMs);
       if (r < 0) {
         if (errno != EINTR) return std::nullopt;

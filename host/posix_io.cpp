@@ -24,11 +24,15 @@ bool is_regular(int fd) {
 
 // Waits until fd is ready for events; a signal is checked for termination and waited again.
 void wait_ready(int fd, short events) {
-  struct pollfd p {fd, events, 0};
+  struct pollfd p {
+    fd, events, 0
+  };
   while (poll(&p, 1, -1) < 0 && errno == EINTR) check_termination();
 }
 
-bool would_block(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
+bool would_block(int err) {
+  return err == EAGAIN || err == EWOULDBLOCK;
+}
 
 }  // namespace
 

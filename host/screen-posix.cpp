@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -27,7 +28,14 @@ constexpr int kNoPen = -1;
 
 // What the emergency restore sends: whole-screen region (cursor kept), default rendition,
 // cursor shown.
-constexpr char kEmergencyRestore[] = "\x1b" "7" "\x1b[r" "\x1b" "8" "\x1b[0m" "\x1b[?25h";
+constexpr char kEmergencyRestore[] =
+    "\x1b"
+    "7"
+    "\x1b[r"
+    "\x1b"
+    "8"
+    "\x1b[0m"
+    "\x1b[?25h";
 
 int g_screen_fd = -1;         // where screen output goes
 bool g_screen_owned = false;  // g_screen_fd is /dev/tty, opened here
@@ -62,7 +70,9 @@ struct termios single_key_mode(struct termios t) {
 // Whether this process may use the terminal on fd: it is in the terminal's foreground
 // process group. A background job that changed the modes would be stopped for it, or, if it
 // ignored that, change the modes of a terminal that the shell owns.
-bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+bool in_foreground(int fd) {
+  return tcgetpgrp(fd) == getpgrp();
+}
 
 void put(std::string_view bytes) {
   if (!screen_present()) return;
@@ -162,9 +172,13 @@ void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
   g_started = true;
 }
 
-bool screen_present() { return g_screen_fd >= 0 && !g_screen_dead; }
+bool screen_present() {
+  return g_screen_fd >= 0 && !g_screen_dead;
+}
 
-ScreenSize screen_size() { return g_size; }
+ScreenSize screen_size() {
+  return g_size;
+}
 
 void screen_clear(std::uint8_t attribute) {
   hide_cursor();
@@ -203,7 +217,9 @@ void screen_scroll(std::uint8_t attribute) {
   g_col = 1;
 }
 
-void screen_place_cursor(int row, int col) { move_to(row, col); }
+void screen_place_cursor(int row, int col) {
+  move_to(row, col);
+}
 
 void screen_flush() {
   if (g_used == 0) return;
@@ -233,7 +249,12 @@ void screen_hand_back() {
     }
   }
   g_used = 0;
-  if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_saved);
+  // A run moved to the background meanwhile is stopped here until it is in the foreground
+  // again, and then restores the modes; a signal on the way only repeats the call.
+  if (g_mode_fd >= 0) {
+    while (tcsetattr(g_mode_fd, TCSANOW, &g_saved) != 0 && errno == EINTR) {
+    }
+  }
   if (g_screen_owned) ::close(g_screen_fd);
   g_screen_fd = -1;
   g_mode_fd = -1;

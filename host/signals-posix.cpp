@@ -14,11 +14,11 @@ namespace host {
 namespace {
 
 enum class Treatment {
-  kIgnore,     // the break keys, a closed pipe, the file-size limit
-  kEnd,        // ends the run through the ending, then the process dies of it
-  kCrash,      // the emergency restore, then the process dies of it
-  kResize,     // the window changed size
-  kContinue,   // the process continues after a stop
+  kIgnore,    // the break keys, a closed pipe, the file-size limit
+  kEnd,       // ends the run through the ending, then the process dies of it
+  kCrash,     // the emergency restore, then the process dies of it
+  kResize,    // the window changed size
+  kContinue,  // the process continues after a stop
 };
 
 struct Rule {
@@ -33,23 +33,23 @@ struct Rule {
 // run that must hand the terminal back from the background waits to be in the foreground.
 // The real-time signals, whose numbers are known only at run time, are ended like SIGTERM.
 constexpr std::array kRules = {
-    Rule{SIGINT, Treatment::kIgnore},     Rule{SIGQUIT, Treatment::kIgnore},
-    Rule{SIGTSTP, Treatment::kIgnore},    Rule{SIGPIPE, Treatment::kIgnore},
-    Rule{SIGXFSZ, Treatment::kIgnore},    Rule{SIGTERM, Treatment::kEnd},
-    Rule{SIGHUP, Treatment::kEnd},        Rule{SIGUSR1, Treatment::kEnd},
-    Rule{SIGUSR2, Treatment::kEnd},       Rule{SIGALRM, Treatment::kEnd},
-    Rule{SIGVTALRM, Treatment::kEnd},     Rule{SIGPROF, Treatment::kEnd},
-    Rule{SIGXCPU, Treatment::kEnd},       Rule{SIGPOLL, Treatment::kEnd},
+    Rule{SIGINT, Treatment::kIgnore},    Rule{SIGQUIT, Treatment::kIgnore},
+    Rule{SIGTSTP, Treatment::kIgnore},   Rule{SIGPIPE, Treatment::kIgnore},
+    Rule{SIGXFSZ, Treatment::kIgnore},   Rule{SIGTERM, Treatment::kEnd},
+    Rule{SIGHUP, Treatment::kEnd},       Rule{SIGUSR1, Treatment::kEnd},
+    Rule{SIGUSR2, Treatment::kEnd},      Rule{SIGALRM, Treatment::kEnd},
+    Rule{SIGVTALRM, Treatment::kEnd},    Rule{SIGPROF, Treatment::kEnd},
+    Rule{SIGXCPU, Treatment::kEnd},      Rule{SIGPOLL, Treatment::kEnd},
 #ifdef SIGSTKFLT
     Rule{SIGSTKFLT, Treatment::kEnd},
 #endif
 #ifdef SIGPWR
     Rule{SIGPWR, Treatment::kEnd},
 #endif
-    Rule{SIGSEGV, Treatment::kCrash},     Rule{SIGBUS, Treatment::kCrash},
-    Rule{SIGFPE, Treatment::kCrash},      Rule{SIGILL, Treatment::kCrash},
-    Rule{SIGABRT, Treatment::kCrash},     Rule{SIGTRAP, Treatment::kCrash},
-    Rule{SIGSYS, Treatment::kCrash},      Rule{SIGWINCH, Treatment::kResize},
+    Rule{SIGSEGV, Treatment::kCrash},    Rule{SIGBUS, Treatment::kCrash},
+    Rule{SIGFPE, Treatment::kCrash},     Rule{SIGILL, Treatment::kCrash},
+    Rule{SIGABRT, Treatment::kCrash},    Rule{SIGTRAP, Treatment::kCrash},
+    Rule{SIGSYS, Treatment::kCrash},     Rule{SIGWINCH, Treatment::kResize},
     Rule{SIGCONT, Treatment::kContinue},
 };
 
@@ -64,9 +64,13 @@ void on_terminate(int sig) {
   if (g_termination == 0) g_termination = sig;
 }
 
-void on_resize(int) { g_resized = 1; }
+void on_resize(int) {
+  g_resized = 1;
+}
 
-void on_continue(int) { posix::terminal_reapply_mode(); }
+void on_continue(int) {
+  posix::terminal_reapply_mode();
+}
 
 void on_crash(int sig) {
   posix::terminal_emergency_restore();
@@ -138,9 +142,13 @@ void check_termination() {
   if (g_termination != 0 && !g_holding) throw Terminated(g_termination);
 }
 
-void hold_termination() { g_holding = true; }
+void hold_termination() {
+  g_holding = true;
+}
 
-int pending_termination() { return g_termination; }
+int pending_termination() {
+  return g_termination;
+}
 
 void die_of(int sig) {
   struct sigaction sa {};

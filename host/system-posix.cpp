@@ -21,7 +21,9 @@ FileId id_of(const struct stat& st) {
   return FileId{static_cast<std::uint64_t>(st.st_dev), 0, static_cast<std::uint64_t>(st.st_ino)};
 }
 
-Opened refused(int err) { return {kNoHandle, posix::kind_of_errno(err)}; }
+Opened refused(int err) {
+  return {kNoHandle, posix::kind_of_errno(err)};
+}
 
 // Gives up a descriptor that was opened but cannot be used, with the reason.
 Opened give_up(int fd, FailureKind kind) {
@@ -52,8 +54,8 @@ class PosixSystem final : public System {
     // run holds is refused as a sharing violation would be.
     if (S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
-      return give_up(fd, err == EWOULDBLOCK ? FailureKind::kPermissionDenied
-                                            : posix::kind_of_errno(err));
+      return give_up(
+          fd, err == EWOULDBLOCK ? FailureKind::kPermissionDenied : posix::kind_of_errno(err));
     }
     return {fd, std::nullopt};
   }

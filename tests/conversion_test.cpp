@@ -45,22 +45,6 @@ TEST(Conversion, WritesTheListInTheCurrentDirectory) {
             "10            5\r\n20            7\r\n");
 }
 
-TEST(Conversion, SameFileGuardLeavesTheListUnchanged) {
-  const std::string old = record("1", "2");
-  for (const std::string spelling :
-       {"LEVELLIM.LST", "levellim.lst", "./LEVELLIM.LST", "sub/../LEVELLIM.LST", "FULL",
-        "LINK", "HARD"}) {
-    ScratchDir dir;
-    std::filesystem::create_directories("sub");
-    ScratchDir::write("LEVELLIM.LST", old);
-    std::filesystem::create_symlink("LEVELLIM.LST", "LINK");
-    std::filesystem::create_hard_link("LEVELLIM.LST", "HARD");
-    const std::string typed = spelling == "FULL" ? dir.path() + "/levellim.lst" : spelling;
-    EXPECT_EQ(run(typed), host::FailureKind::kSameFile) << spelling;
-    EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), old) << spelling;
-  }
-}
-
 TEST(Conversion, FailuresBeforeTheListOpensLeaveItUntouched) {
   for (const std::string typed : {"missing", "nodir/pwrd", "adir", "\t", "c:\\pwrd"}) {
     ScratchDir dir;

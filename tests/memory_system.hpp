@@ -29,7 +29,7 @@ class MemorySystem : public host::System {
   };
 
   std::map<std::string, File> files;
-  std::vector<std::size_t> write_sizes;  // the size of every write call, in order
+  std::vector<std::size_t> write_sizes;                  // the size of every write call, in order
   std::size_t disk_room = static_cast<std::size_t>(-1);  // bytes the disk still takes
   std::optional<Kind> read_failure;   // refuse every read of a file with this kind
   bool read_throws = false;           // every read of a file runs out of memory

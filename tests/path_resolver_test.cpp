@@ -8,10 +8,12 @@
 #include "app/command_text.hpp"
 #include "host/failure.hpp"
 #include "host/name_rules.hpp"
+#include "memory_system.hpp"
 #include "scratch_dir.hpp"
 
 namespace {
 
+using testing_support::MemorySystem;
 using testing_support::ScratchDir;
 
 std::string resolve(const std::string& typed) {
@@ -62,6 +64,35 @@ TEST(PathResolver, BadNames) {
   for (const std::string name : {"a+b", "a;b", "x.y.z", ".hidden", "a b", "[x]"}) {
     EXPECT_FALSE(host::is_bad_posix_name(name)) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Resolution asks the host for every lookup, so the in-memory disk stands for a directory
+// tree too.
+TEST(PathResolver, LooksUpThroughTheHost) {
+  MemorySystem sys;
+  sys.put("Pcb/Main/pwrd", "x");
+  sys.put("Pcb/other", "y");
+  const app::CommandText t = app::derive_command_text("pcb/main/../MAIN/pwrd");
+  EXPECT_EQ(convert::resolve_path(sys, t.text, t.typed), "Pcb/Main/pwrd");
+}
+
+// A path longer than the host can open fails at once, without a lookup of its parts.
+TEST(PathResolver, TooLongForTheHostFailsAtOnce) {
+  MemorySystem sys;
+  const std::string typed(sys.max_path() + 1, 'a');
+  try {
+    convert::resolve_path(sys, app::upper_case(typed), typed);
+    ADD_FAILURE() << "no failure";
+  } catch (const host::Failure& f) {
+    EXPECT_EQ(f.kind(), host::FailureKind::kFileNotFound);
+    EXPECT_EQ(f.site(), host::Site::kOpenPwrd);
+  }
+  const std::string fits(sys.max_path(), 'a');
+  EXPECT_EQ(convert::resolve_path(sys, app::upper_case(fits), fits), fits);
 }
 
 }  // namespace

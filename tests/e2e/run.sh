@@ -103,10 +103,11 @@ expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "P2${B12}P6\r
 
 begin "same file: the list unchanged, for every spelling"
 printf 'old\r\n' >LEVELLIM.LST
+mkdir sub
 ln -s LEVELLIM.LST LINK
 ln LEVELLIM.LST HARD
 ok=1
-for p in LEVELLIM.LST levellim.lst ./LEVELLIM.LST "$PWD/LEVELLIM.LST" LINK HARD; do
+for p in LEVELLIM.LST levellim.lst ./LEVELLIM.LST sub/../levellim.lst "$PWD/levellim.lst" LINK HARD; do
   printf 'y' | "$T" "$p" >out
   expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' || ok=0
 done

@@ -154,18 +154,61 @@ wait_text "Do you use" && tm send-keys y && wait_text "Working" && {
     expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings && pass
 }
 
-# A signal sent while the question waits: the terminal is handed back, then the tool dies of it.
-for case in "TERM 143 a terminating signal" "SEGV 139 a crash signal"; do
-  set -- $case
-  begin "$3 (SIG$1) while the question waits hands the terminal back"
+# Every signal whose default action ends the process, sent while the question waits: the
+# terminal is handed back (by the ending, or by the emergency restore of a crash), then the
+# tool dies of that signal.
+for sig in TERM HUP USR1 USR2 ALRM VTALRM PROF XCPU IO STKFLT PWR RTMIN RTMIN+5 RTMAX \
+  SEGV BUS FPE ILL ABRT TRAP SYS; do
+  num=$(kill -l "$sig")
+  want=$((128 + num))
+  begin "SIG$sig while the question waits hands the terminal back"
   printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
   start 80
-  wait_text "Do you use" && wait_file pid && kill -"$1" "$(cat pid)" && wait_file ended && {
+  wait_text "Do you use" && wait_file pid && kill -s "$sig" "$(cat pid)" && wait_file ended && {
     st=$(cat status)
-    [ "$st" = "$2" ] || fail "status $st, wanted death by SIG$1 ($2)"
-    expect_cursor "0 1 1" && same_settings && [ "$st" = "$2" ] && pass
+    [ "$st" = "$want" ] || fail "status $st, wanted death by SIG$sig ($want)"
+    expect_cursor "0 1 1" && same_settings && [ "$st" = "$want" ] && pass
   }
 done
+
+begin "the file-size limit met in the loop: the error screen, the terminal handed back"
+python3 -c "
+import sys
+sys.stdout.buffer.write(b''.join(b'%d\r\n' % k for k in range(18)) * 20000)" >BIG
+printf '(ulimit -f 64; "%s" BIG)\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_file ended &&
+  expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" &&
+  expect_cursor "0 4 1" && same_settings && expect_file status '0\n' &&
+  { [ "$(wc -c <LEVELLIM.LST)" = 65536 ] || { fail "list is not the 64 KiB the limit allows"; false; }; } && pass
+
+begin "the terminal left non-blocking: the question still waits for a key"
+lines A 1 18 >PWRD
+cat >pane.sh <<PANE
+python3 -c "import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)"
+"$T" PWRD
+PANE
+start 80
+wait_text "Do you use" && {
+  sleep 0.3
+  [ ! -e ended ] || fail "the question ended without a key"
+  tm send-keys y
+  wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+    expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings && pass
+}
+
+begin "a wholly redirected run in the background finishes by itself and leaves the terminal alone"
+lines A 1 18 >PWRD
+cat >pane.sh <<PANE
+set -m
+printf y | "$T" PWRD >out.txt &
+wait \$!
+echo "\$?" >bgstatus
+PANE
+start 80
+wait_file ended && expect_file bgstatus '0\n' && expect_file out.txt "$PROMPT$WORKING$DONE" &&
+  expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
+  { ! screen | grep -q "Do you use" || { fail "the background run drew on the terminal"; false; }; } && pass
 
 begin "SIGCONT after an outside stop restores single-key mode"
 lines A 1 18 >PWRD

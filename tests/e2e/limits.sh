@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Limits and neighbours that the process meets from outside: the file-size limit, character
+# devices, input left non-blocking, a second run on the same list, a path longer than the
+# host allows, a storm of ignored signals at the very end, and a screen of any size.
+. "$(dirname "$0")/lib.sh"
+T="$TOOL"
+command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
+command -v prlimit >/dev/null || { echo "skipped: no prlimit"; exit 77; }
+REPORT_TAIL=' in line No line number in module TIERSYNC at address 0003:0040\r\n'
+
+# The list lines of n records of F1..F18 lines.
+list_of() { for _ in $(seq 1 "$1"); do printf 'F2%sF6\r\n' "$B12"; done; }
+
+# Each row: name | records | extra fields after them | file-size limit | what out ends with.
+# The list then holds the first <limit> bytes of what the records give; the tool is never
+# killed by the limit, and the exit status is 0.
+while IFS='|' read -r name records extra limit tail; do
+  begin "file-size limit: $name"
+  : >PWRD
+  for _ in $(seq 1 "$records"); do lines F 1 18 >>PWRD; done
+  [ "$extra" -gt 0 ] && lines F 1 "$extra" >>PWRD
+  want=$( { list_of "$records"; [ "$extra" -ge 6 ] && list_of 1; } | head -c "$limit" | od -An -tx1)
+  # Standard output is a pipe, which the limit does not reach.
+  printf 'y' | prlimit --fsize="$limit" "$T" PWRD | cat >out; st=${PIPESTATUS[1]}
+  expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR$tail" &&
+    { [ "$(od -An -tx1 LEVELLIM.LST)" = "$want" ] || { fail "list is not the first $limit bytes"; false; }; } && pass
+done <<'ROWS'
+inside a block, the block written in part and the list closed|400|0|4000|
+on a block boundary, the next block refused|400|0|4096|
+met by the ending's write-out, the Disk full report|1|7|10|\r\nDisk full in line No line number in module TIERSYNC at address 0003:0040\r\n
+ROWS
+
+begin "list on a character device that refuses: Device I/O error in the report"
+lines F 1 25 >PWRD
+ln -s /dev/full LEVELLIM.LST
+printf 'y' | timeout 10 "$T" PWRD >out; st=$?
+expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR\r\nDevice I/O error$REPORT_TAIL" && pass
+
+begin "input pipe left non-blocking, the answer 0.3 s late: waited for"
+lines F 1 18 >PWRD
+python3 - "$T" <<'PY' >st
+import fcntl, os, subprocess, sys, time
+r, w = os.pipe()
+fcntl.fcntl(r, fcntl.F_SETFL, fcntl.fcntl(r, fcntl.F_GETFL) | os.O_NONBLOCK)
+p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=r, stdout=open("out", "wb"))
+time.sleep(0.3)
+os.write(w, b"y")
+os.close(w)
+p.wait()
+print("status", p.returncode, "nonblock", bool(fcntl.fcntl(r, fcntl.F_GETFL) & os.O_NONBLOCK))
+PY
+expect_file st 'status 0 nonblock True\n' && expect_file out "$PROMPT$WORKING$DONE" &&
+  expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
+
+begin "a list that another run holds: the error, the list untouched"
+lines F 1 18 >PWRD
+printf 'theirs\r\n' >LEVELLIM.LST
+flock LEVELLIM.LST sh -c 'printf y | "$0" PWRD >out; echo "status $?" >st' "$T"
+expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
+  expect_file LEVELLIM.LST 'theirs\r\n' && pass
+
+begin "two runs on one list, the second started while the first writes: never a mixture"
+python3 -c "
+import sys
+rec = lambda t: b''.join(b'%s%d\r\n' % (t, k) for k in range(1, 19))
+open('A', 'wb').write(rec(b'A') * 300000)
+open('B', 'wb').write(rec(b'B') * 3)"
+printf 'A2%sA6\r\n' "$B12" >line.A
+printf 'B2%sB6\r\n' "$B12" >line.B
+ok=1
+for delay in 0.01 0.04 0.08; do
+  rm -f LEVELLIM.LST
+  (printf y | "$T" A >out.A) &
+  first=$!
+  sleep "$delay"
+  printf y | "$T" B >out.B
+  wait $first
+  if cmp -s out.B <(printf "$PROMPT$WORKING$ERROR"); then
+    # Refused: the list is the first run's alone.
+    [ "$(sort -u LEVELLIM.LST)" = "$(cat line.A)" ] && [ "$(wc -l <LEVELLIM.LST)" = 300000 ] ||
+      { fail "after a refused second run the list is not A's ($delay s)"; ok=0; }
+  else
+    # The first run had ended: the list is the second run's alone.
+    cmp -s LEVELLIM.LST <(cat line.B line.B line.B) || { fail "the list is a mixture ($delay s)"; ok=0; }
+  fi
+  grep -q "Done!" out.A || { fail "the first run did not finish ($delay s)"; ok=0; }
+done
+[ $ok = 1 ] && pass
+
+begin "a path of 600 KB: the error at once"
+lines F 1 18 >PWRD
+# One word may hold 128 KiB at most; six words make one path of 600 KB with blanks in it,
+# and of 300,000 parts.
+word=$(python3 -c "print('a/' * 50000, end='')")
+start=$(date +%s%N)
+printf 'y' | "$T" "$word" "$word" "$word" "$word" "$word" "$word" >out; st=$?
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+echo "    the error after $ms ms"
+expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST &&
+  { [ "$ms" -lt 1000 ] || { fail "took $ms ms"; false; }; } && pass
+
+begin "a storm of SIGINT and SIGQUIT at the very end never changes the status after Done!"
+lines F 1 18 >PWRD
+python3 - "$T" <<'PY' >st
+import os, signal, subprocess, sys
+bad = 0
+for run in range(200):
+    p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    p.stdout.readline()  # the prompt: the run has taken its signals
+    p.stdin.write(b"y")
+    p.stdin.close()
+    while p.poll() is None:
+        try:
+            os.kill(p.pid, signal.SIGINT if run % 2 else signal.SIGQUIT)
+        except ProcessLookupError:
+            break
+    if p.wait() != 0:
+        bad += 1
+print("runs with another status:", bad)
+PY
+expect_file st 'runs with another status: 0\n' && pass
+
+begin "a 4000 x 4000 screen: memory does not grow with it"
+python3 - "$T" <<'PY' >st
+import fcntl, os, pty, struct, sys, termios
+
+# The usage screen on a terminal of size x size: its status, the bytes it sent, and its peak
+# memory in KiB (which counts the forked python before the exec as well, alike for both).
+def usage_screen(size):
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", size, size, 0, 0))
+    pid = os.fork()
+    if pid == 0:
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        for fd in (0, 1, 2):
+            os.dup2(slave, fd)
+        os.execv(sys.argv[1], [sys.argv[1]])
+    os.close(slave)
+    got = 0
+    while True:
+        try:
+            chunk = os.read(master, 1 << 16)
+        except OSError:
+            break
+        if not chunk:
+            break
+        got += len(chunk)
+    _, status, usage = os.wait4(pid, 0)
+    return os.waitstatus_to_exitcode(status), got, usage.ru_maxrss
+
+_, _, small = usage_screen(25)
+status, sent, large = usage_screen(4000)
+print("    peak %d KiB at 25 x 25, %d KiB at 4000 x 4000, %d bytes sent" % (small, large, sent),
+      file=sys.stderr)
+print("status", status, "sent more than 16 MB", sent > 16_000_000,
+      "grew under 1 MiB", large - small < 1024)
+PY
+expect_file st 'status 0 sent more than 16 MB True grew under 1 MiB True\n' && pass
+
+finish

@@ -1,0 +1,124 @@
+// The POSIX host's own rules: which errno is which failure kind, a character device's kind,
+// input left non-blocking by an earlier program, and the hold on the list.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+#include "host/posix_io.hpp"
+#include "host/system.hpp"
+#include "scratch_dir.hpp"
+
+namespace {
+
+using host::FailureKind;
+using testing_support::ScratchDir;
+
+TEST(PosixHost, ErrnoKinds) {
+  struct Row {
+    int err;
+    FailureKind kind;
+  };
+  for (const Row& r :
+       {Row{ENOSPC, FailureKind::kDiskFull}, Row{EDQUOT, FailureKind::kDiskFull},
+        Row{EFBIG, FailureKind::kDiskFull}, Row{EACCES, FailureKind::kPermissionDenied},
+        Row{EROFS, FailureKind::kPermissionDenied}, Row{ENOENT, FailureKind::kFileNotFound},
+        Row{ENAMETOOLONG, FailureKind::kFileNotFound}, Row{ENOMEM, FailureKind::kOutOfMemory},
+        Row{EIO, FailureKind::kDeviceIo}, Row{ENXIO, FailureKind::kDeviceUnavailable},
+        Row{ETIMEDOUT, FailureKind::kDeviceTimeout}, Row{EBADF, FailureKind::kPathFileAccess}}) {
+    EXPECT_EQ(host::posix::kind_of_errno(r.err), r.kind) << r.err;
+  }
+}
+
+// A character device has no disk to be full: every refusal there is a device error, while the
+// same errno on a regular file is a full disk.
+TEST(PosixHost, CharacterDeviceGivesTheDeviceKind) {
+  ScratchDir dir;
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const host::Moved wrote = host::posix::write_all(full, "x", 1);
+  EXPECT_EQ(wrote.failure, FailureKind::kDeviceIo);
+  EXPECT_EQ(host::posix::kind_of(EFBIG, full), FailureKind::kDeviceIo);
+  ::close(full);
+  const int file = ::open("f", O_WRONLY | O_CREAT, 0644);
+  EXPECT_EQ(host::posix::kind_of(ENOSPC, file), FailureKind::kDiskFull);
+  ::close(file);
+}
+
+// A pipe left non-blocking, whose writer answers later: the byte is waited for, not taken as
+// the end of input, and the shared status flags stay as the earlier program left them.
+TEST(PosixHost, NonBlockingInputIsWaitedFor) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(fcntl(p[0], F_SETFL, fcntl(p[0], F_GETFL) | O_NONBLOCK), 0);
+  std::thread writer([w = p[1]] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::write(w, "y", 1), 1);
+  });
+  char b = 0;
+  const host::Moved got = host::posix::read_some(p[0], &b, 1);
+  writer.join();
+  EXPECT_EQ(got.failure, std::nullopt);
+  EXPECT_EQ(got.bytes, 1u);
+  EXPECT_EQ(b, 'y');
+  EXPECT_NE(fcntl(p[0], F_GETFL) & O_NONBLOCK, 0);
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+// A list that another run holds is refused before anything is cut, and the hold goes with
+// the close.
+TEST(PosixHost, TheListIsHeldByOneRunAtATime) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "old");
+  host::System& sys = host::real_system();
+  const host::Opened first = sys.open_list("LEVELLIM.LST");
+  ASSERT_EQ(first.failure, std::nullopt);
+  const host::Opened second = sys.open_list("LEVELLIM.LST");
+  EXPECT_EQ(second.failure, FailureKind::kPermissionDenied);
+  EXPECT_EQ(second.handle, host::kNoHandle);
+  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "old");
+  EXPECT_EQ(sys.close(first.handle), std::nullopt);
+  const host::Opened again = sys.open_list("LEVELLIM.LST");
+  EXPECT_EQ(again.failure, std::nullopt);
+  EXPECT_EQ(sys.close(again.handle), std::nullopt);
+}
+
+// A regular file that takes only part of a block: the rest is not written again, and the
+// short count is a full disk.
+TEST(PosixHost, ShortWriteToAFileIsNotRetried) {
+  ScratchDir dir;
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    // A file-size limit of 100 bytes, with its signal ignored, makes a 512-byte write short.
+    struct rlimit lim {
+      100, 100
+    };
+    setrlimit(RLIMIT_FSIZE, &lim);
+    signal(SIGXFSZ, SIG_IGN);
+    const int fd = ::open("f", O_WRONLY | O_CREAT, 0644);
+    const char block[512] = {};
+    const host::Moved wrote = host::posix::write_all(fd, block, sizeof block);
+    const char report[2] = {static_cast<char>(wrote.bytes),
+                            static_cast<char>(wrote.failure == FailureKind::kDiskFull)};
+    _exit(::write(p[1], report, 2) == 2 ? 0 : 1);
+  }
+  char report[2] = {};
+  ASSERT_EQ(::read(p[0], report, 2), 2);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(report[0], 100);
+  EXPECT_EQ(report[1], 1);
+  EXPECT_EQ(ScratchDir::read("f").size(), 100u);
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+}  // namespace
