@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::string_view kWildOrRedirect = "*?<>|";
 
-bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_drive_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool is_bad_byte(std::string_view name, std::size_t at) {
   const char c = name[at];

@@ -22,6 +22,8 @@ std::string tail_of_command_line(std::wstring_view command_line) {
   return bytes_from_wide(tail);
 }
 
-std::string process_command_tail() { return tail_of_command_line(GetCommandLineW()); }
+std::string process_command_tail() {
+  return tail_of_command_line(GetCommandLineW());
+}
 
 }  // namespace host

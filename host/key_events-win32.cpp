@@ -9,7 +9,9 @@ constexpr DWORD kCtrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 constexpr std::uint8_t kNoChar = 0x00;
 
 // Alt without Ctrl makes a menu or shortcut key; Ctrl with Alt is AltGr.
-bool is_alt_shortcut(DWORD modifiers) { return (modifiers & kAlt) != 0 && (modifiers & kCtrl) == 0; }
+bool is_alt_shortcut(DWORD modifiers) {
+  return (modifiers & kAlt) != 0 && (modifiers & kCtrl) == 0;
+}
 
 std::uint8_t byte_of(const KEY_EVENT_RECORD& event) {
   if (is_alt_shortcut(event.dwControlKeyState)) return kNoChar;

@@ -1,10 +1,9 @@
 // Splitting the raw command line: the program name by the MS C runtime's rule, the tail as
 // DOS keeps it, quotes removed, non-ASCII as UTF-8.
-#include "host/command_line-win32.hpp"
-
 #include <gtest/gtest.h>
 
 #include "case_name.hpp"
+#include "host/command_line-win32.hpp"
 
 namespace {
 
@@ -24,14 +23,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommandTail,
     ::testing::Values(
         // The program name alone.
-        TailCase{"bare name", L"tiersync", ""},
-        TailCase{"empty line", L"", ""},
+        TailCase{"bare name", L"tiersync", ""}, TailCase{"empty line", L"", ""},
         TailCase{"quoted name", L"\"C:\\Tools\\tiersync.exe\"", ""},
         TailCase{"unclosed quoted name", L"\"C:\\My Tools\\tiersync.exe", ""},
         // An unquoted name ends at the first blank or tab, which belongs to the tail.
         TailCase{"one word", L"tiersync pwrd", " pwrd"},
         TailCase{"tab ends the name", L"tiersync\tpwrd", "\tpwrd"},
-        TailCase{"runs of blanks kept", L"tiersync   c:\\pcb  main\\pwrd  ", "   c:\\pcb  main\\pwrd  "},
+        TailCase{"runs of blanks kept", L"tiersync   c:\\pcb  main\\pwrd  ",
+                 "   c:\\pcb  main\\pwrd  "},
         TailCase{"blanks only", L"tiersync    ", "    "},
         TailCase{"quote inside an unquoted name", L"tier\"sync x\" y", " x y"},
         // A quoted name runs to the next quote, whatever lies inside it.
@@ -40,12 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"tail right after closing quote", L"\"tiersync\"pwrd", "pwrd"},
         TailCase{"empty quoted name", L"\"\" pwrd", " pwrd"},
         // Every quote of the tail is removed, nothing else.
-        TailCase{"quoted path with blanks", L"tiersync \"C:\\My Files\\PWRD\"", " C:\\My Files\\PWRD"},
+        TailCase{"quoted path with blanks", L"tiersync \"C:\\My Files\\PWRD\"",
+                 " C:\\My Files\\PWRD"},
         TailCase{"quotes mid-word", L"tiersync C:\\My\" \"Files\\PWRD", " C:\\My Files\\PWRD"},
         TailCase{"only quotes", L"tiersync \"\"", " "},
         TailCase{"backslash before quote stays", L"tiersync \"C:\\dir\\\"", " C:\\dir\\"},
         // Non-ASCII goes on as UTF-8; control bytes and CR are the command text's business.
-        TailCase{"latin letter", L"tiersync C:\\Fran\u00e7ais\\PWRD", " C:\\Fran\xc3\xa7" "ais\\PWRD"},
+        TailCase{"latin letter", L"tiersync C:\\Fran\u00e7ais\\PWRD",
+                 " C:\\Fran\xc3\xa7"
+                 "ais\\PWRD"},
         TailCase{"astral letter", L"tiersync \U0001F600", " \xf0\x9f\x98\x80"},
         TailCase{"cr and what follows kept", L"tiersync a\rb", " a\rb"}),
     testing_support::CaseName{});

@@ -1,11 +1,9 @@
 // Mapping Windows error codes to failure kinds.
-#include "host/failure_codes-win32.hpp"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include "case_name.hpp"
+#include "host/failure_codes-win32.hpp"
 
 namespace {
 
@@ -56,42 +54,41 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"directory name invalid", ERROR_DIRECTORY, FailureKind::kBadFileName}),
     testing_support::CaseName{});
 
-INSTANTIATE_TEST_SUITE_P(
-    Memory, FailureCodes,
-    ::testing::Values(
-        CodeCase{"not enough memory", ERROR_NOT_ENOUGH_MEMORY, FailureKind::kOutOfMemory},
-        CodeCase{"outofmemory", ERROR_OUTOFMEMORY, FailureKind::kOutOfMemory}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Memory, FailureCodes,
+                         ::testing::Values(CodeCase{"not enough memory", ERROR_NOT_ENOUGH_MEMORY,
+                                                    FailureKind::kOutOfMemory},
+                                           CodeCase{"outofmemory", ERROR_OUTOFMEMORY,
+                                                    FailureKind::kOutOfMemory}),
+                         testing_support::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, FailureCodes,
-    ::testing::Values(
-        CodeCase{"bad unit", ERROR_BAD_UNIT, FailureKind::kDeviceUnavailable},
-        CodeCase{"device gone", ERROR_DEV_NOT_EXIST, FailureKind::kDeviceUnavailable},
-        CodeCase{"not ready", ERROR_NOT_READY, FailureKind::kDeviceUnavailable},
-        CodeCase{"timeout", ERROR_SEM_TIMEOUT, FailureKind::kDeviceTimeout},
-        // No kind of their own yet: they report as device I/O errors.
-        CodeCase{"write fault", ERROR_WRITE_FAULT, FailureKind::kDeviceIo},
-        CodeCase{"out of paper", ERROR_OUT_OF_PAPER, FailureKind::kDeviceIo},
-        CodeCase{"not a dos disk", ERROR_NOT_DOS_DISK, FailureKind::kDeviceIo},
-        CodeCase{"unrecognized media", ERROR_UNRECOGNIZED_MEDIA, FailureKind::kDeviceIo},
-        CodeCase{"crc", ERROR_CRC, FailureKind::kDeviceIo},
-        CodeCase{"read fault", ERROR_READ_FAULT, FailureKind::kDeviceIo},
-        CodeCase{"general failure", ERROR_GEN_FAILURE, FailureKind::kDeviceIo}),
+    ::testing::Values(CodeCase{"bad unit", ERROR_BAD_UNIT, FailureKind::kDeviceUnavailable},
+                      CodeCase{"device gone", ERROR_DEV_NOT_EXIST, FailureKind::kDeviceUnavailable},
+                      CodeCase{"not ready", ERROR_NOT_READY, FailureKind::kDeviceUnavailable},
+                      CodeCase{"timeout", ERROR_SEM_TIMEOUT, FailureKind::kDeviceTimeout},
+                      // No kind of their own yet: they report as device I/O errors.
+                      CodeCase{"write fault", ERROR_WRITE_FAULT, FailureKind::kDeviceIo},
+                      CodeCase{"out of paper", ERROR_OUT_OF_PAPER, FailureKind::kDeviceIo},
+                      CodeCase{"not a dos disk", ERROR_NOT_DOS_DISK, FailureKind::kDeviceIo},
+                      CodeCase{"unrecognized media", ERROR_UNRECOGNIZED_MEDIA,
+                               FailureKind::kDeviceIo},
+                      CodeCase{"crc", ERROR_CRC, FailureKind::kDeviceIo},
+                      CodeCase{"read fault", ERROR_READ_FAULT, FailureKind::kDeviceIo},
+                      CodeCase{"general failure", ERROR_GEN_FAILURE, FailureKind::kDeviceIo}),
     testing_support::CaseName{});
 
 // Anything the table lacks is a device I/O error, whatever its neighbours are.
 INSTANTIATE_TEST_SUITE_P(
     Others, FailureCodes,
-    ::testing::Values(CodeCase{"success", ERROR_SUCCESS, FailureKind::kDeviceIo},
-                      CodeCase{"invalid function", ERROR_INVALID_FUNCTION, FailureKind::kDeviceIo},
-                      CodeCase{"too many open files", ERROR_TOO_MANY_OPEN_FILES,
-                               FailureKind::kDeviceIo},
-                      CodeCase{"invalid handle", ERROR_INVALID_HANDLE, FailureKind::kDeviceIo},
-                      CodeCase{"broken pipe", ERROR_BROKEN_PIPE, FailureKind::kDeviceIo},
-                      CodeCase{"invalid parameter", ERROR_INVALID_PARAMETER,
-                               FailureKind::kDeviceIo},
-                      CodeCase{"largest code", 0xFFFFFFFF, FailureKind::kDeviceIo}),
+    ::testing::Values(
+        CodeCase{"success", ERROR_SUCCESS, FailureKind::kDeviceIo},
+        CodeCase{"invalid function", ERROR_INVALID_FUNCTION, FailureKind::kDeviceIo},
+        CodeCase{"too many open files", ERROR_TOO_MANY_OPEN_FILES, FailureKind::kDeviceIo},
+        CodeCase{"invalid handle", ERROR_INVALID_HANDLE, FailureKind::kDeviceIo},
+        CodeCase{"broken pipe", ERROR_BROKEN_PIPE, FailureKind::kDeviceIo},
+        CodeCase{"invalid parameter", ERROR_INVALID_PARAMETER, FailureKind::kDeviceIo},
+        CodeCase{"largest code", 0xFFFFFFFF, FailureKind::kDeviceIo}),
     testing_support::CaseName{});
 
 }  // namespace

@@ -1,11 +1,10 @@
 // The key-event decoder: which console key events answer the question, and with what byte.
 // The records are as Windows delivers them: a virtual-key code, the character (0 for none)
 // and the modifier state.
-#include "host/key_events-win32.hpp"
-
 #include <gtest/gtest.h>
 
 #include "case_name.hpp"
+#include "host/key_events-win32.hpp"
 
 namespace {
 
@@ -49,13 +48,12 @@ constexpr DWORD kAltGr = RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED;
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, KeyEvents,
-    ::testing::Values(
-        KeyEventCase{"y", kDown, 1, kVkY, L'y', kNone, {1, 'y'}},
-        KeyEventCase{"Y with shift", kDown, 1, kVkY, L'Y', SHIFT_PRESSED, {1, 'Y'}},
-        KeyEventCase{"Y with caps lock", kDown, 1, kVkY, L'Y', CAPSLOCK_ON, {1, 'Y'}},
-        KeyEventCase{"n", kDown, 1, kVkN, L'n', kNone, {1, 'n'}},
-        KeyEventCase{"N with shift", kDown, 1, kVkN, L'N', SHIFT_PRESSED, {1, 'N'}},
-        KeyEventCase{"y with num lock", kDown, 1, kVkY, L'y', NUMLOCK_ON, {1, 'y'}}),
+    ::testing::Values(KeyEventCase{"y", kDown, 1, kVkY, L'y', kNone, {1, 'y'}},
+                      KeyEventCase{"Y with shift", kDown, 1, kVkY, L'Y', SHIFT_PRESSED, {1, 'Y'}},
+                      KeyEventCase{"Y with caps lock", kDown, 1, kVkY, L'Y', CAPSLOCK_ON, {1, 'Y'}},
+                      KeyEventCase{"n", kDown, 1, kVkN, L'n', kNone, {1, 'n'}},
+                      KeyEventCase{"N with shift", kDown, 1, kVkN, L'N', SHIFT_PRESSED, {1, 'N'}},
+                      KeyEventCase{"y with num lock", kDown, 1, kVkY, L'y', NUMLOCK_ON, {1, 'y'}}),
     testing_support::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyEventCase{"ctrl c", kDown, 1, 'C', 0x03, LEFT_CTRL_PRESSED, {1, 0x03}},
         KeyEventCase{"ctrl y", kDown, 1, kVkY, 0x19, RIGHT_CTRL_PRESSED, {1, 0x19}},
         KeyEventCase{"ctrl backspace", kDown, 1, VK_BACK, 0x7F, LEFT_CTRL_PRESSED, {1, 0x7F}},
-        KeyEventCase{"ctrl break", kDown, 1, VK_CANCEL, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY,
-                     {1, 0x00}}),
+        KeyEventCase{
+            "ctrl break", kDown, 1, VK_CANCEL, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY, {1, 0x00}}),
     testing_support::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyEventCase{"alt y", kDown, 1, kVkY, L'y', LEFT_ALT_PRESSED, {1, 0x00}},
         KeyEventCase{"right alt y", kDown, 1, kVkY, L'y', RIGHT_ALT_PRESSED, {1, 0x00}},
-        KeyEventCase{"alt shift Y", kDown, 1, kVkY, L'Y', LEFT_ALT_PRESSED | SHIFT_PRESSED,
-                     {1, 0x00}},
+        KeyEventCase{
+            "alt shift Y", kDown, 1, kVkY, L'Y', LEFT_ALT_PRESSED | SHIFT_PRESSED, {1, 0x00}},
         KeyEventCase{"alt n", kDown, 1, kVkN, L'n', LEFT_ALT_PRESSED, {1, 0x00}},
         KeyEventCase{"alt y without a character", kDown, 1, kVkY, 0, LEFT_ALT_PRESSED, {1, 0x00}},
         KeyEventCase{"alt f1", kDown, 1, VK_F1, 0, LEFT_ALT_PRESSED, {1, 0x00}},
@@ -109,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyEventCase{"altgr q at sign", kDown, 1, kVkQ, L'@', kAltGr, {1, '@'}},
         KeyEventCase{"altgr 7 brace", kDown, 1, kVk7, L'{', kAltGr, {1, '{'}},
         KeyEventCase{"altgr backslash", kDown, 1, kVkOem4, L'\\', kAltGr, {1, '\\'}},
-        KeyEventCase{"ctrl alt q", kDown, 1, kVkQ, L'@', LEFT_CTRL_PRESSED | LEFT_ALT_PRESSED,
-                     {1, '@'}},
+        KeyEventCase{
+            "ctrl alt q", kDown, 1, kVkQ, L'@', LEFT_CTRL_PRESSED | LEFT_ALT_PRESSED, {1, '@'}},
         KeyEventCase{"altgr e euro sign", kDown, 1, kVkE, L'\u20ac', kAltGr, {1, 0x00}},
         KeyEventCase{"altgr 2 superscript two", kDown, 1, kVk2, L'\u00b2', kAltGr, {1, 0x00}},
         KeyEventCase{"altgr f1", kDown, 1, VK_F1, 0, kAltGr, {1, 0x00}}),
@@ -130,13 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     KeyUp, KeyEvents,
-    ::testing::Values(
-        KeyEventCase{"y up", kUp, 1, kVkY, L'y', kNone, {0, 0x00}},
-        KeyEventCase{"Y up", kUp, 1, kVkY, L'Y', SHIFT_PRESSED, {0, 0x00}},
-        KeyEventCase{"n up", kUp, 1, kVkN, L'n', kNone, {0, 0x00}},
-        KeyEventCase{"f1 up", kUp, 1, VK_F1, 0, kNone, {0, 0x00}},
-        KeyEventCase{"alt up after alt numpad", kUp, 1, VK_MENU, L'y', kNone, {0, 0x00}},
-        KeyEventCase{"shift up", kUp, 1, VK_SHIFT, 0, kNone, {0, 0x00}}),
+    ::testing::Values(KeyEventCase{"y up", kUp, 1, kVkY, L'y', kNone, {0, 0x00}},
+                      KeyEventCase{"Y up", kUp, 1, kVkY, L'Y', SHIFT_PRESSED, {0, 0x00}},
+                      KeyEventCase{"n up", kUp, 1, kVkN, L'n', kNone, {0, 0x00}},
+                      KeyEventCase{"f1 up", kUp, 1, VK_F1, 0, kNone, {0, 0x00}},
+                      KeyEventCase{
+                          "alt up after alt numpad", kUp, 1, VK_MENU, L'y', kNone, {0, 0x00}},
+                      KeyEventCase{"shift up", kUp, 1, VK_SHIFT, 0, kNone, {0, 0x00}}),
     testing_support::CaseName{});
 
 // A held key may come as one event that stands for several keystrokes.
