@@ -1,0 +1,13 @@
+// The failure kind that a Windows error code (GetLastError) stands for.
+#pragma once
+
+#include <cstdint>
+
+#include "host/failure.hpp"
+
+namespace host {
+
+// Looks the code up in the one table of this host; a code it lacks is a device I/O error.
+FailureKind kind_from_win32_error(std::uint32_t code);
+
+}  // namespace host
