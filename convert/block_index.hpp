@@ -1,30 +1,47 @@
-// Block marks: where a full PWRD block's LFs are, and whether it is a block of whole lines.
-// Found with the widest vector instructions the processor has; every way gives the same marks.
+// The block index, the first stage of the field reader: what a PWRD block holds that the
+// field rules need, found once a block. All of the reader's vector code is here, behind one
+// choice of way made at start; every way gives the same index.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "convert/byte_classes.hpp"
+#include "convert/read_slack.hpp"
+
 namespace convert {
 
-inline constexpr std::uint8_t kEndOfData = 0x1A;
-
-struct BlockMarks {
+struct BlockIndex {
   static constexpr std::size_t kBytes = 512;
   static constexpr std::size_t kWords = kBytes / 64;
-  std::uint64_t lf[kWords];  // bit i of lf[w]: byte 64 w + i is an LF
-  // No comma, quote, NUL or end-of-data mark, and each byte but the last is a CR exactly when
-  // the byte after it is an LF: every CR has its LF, and every LF but a first byte its CR.
+  // Entries past the last LF that listing the LFs may write.
+  static constexpr std::size_t kListSlack = 8;
+
+  // The bytes that are data: up to the first end-of-data mark, or all of them.
+  std::size_t len;
+  bool mark_seen;  // the block holds an end-of-data mark
+  // A full block with no byte of kLineBreaker, in which each byte but the last is a CR exactly
+  // when the byte after it is an LF: every CR has its LF, and every LF but a first byte its
+  // CR. Each of its lines is then one field.
   bool whole_lines;
+  // For a block of whole lines: where its LFs lie, in order.
+  std::size_t lf_count;
+  std::uint16_t lfs[kBytes + kListSlack];
+  // For any other block: bit i of stops[i / 64] is set when byte i, below len, is one of
+  // kUnquotedStop. The words past len's word are not set.
+  std::uint64_t stops[kWords];
 };
 
-// Marks a block of kBytes bytes. The byte after the block is read too, and does not count.
-void mark_block(const std::uint8_t* block, BlockMarks& marks);
+// Indexes the len bytes (at most kBytes) at bytes, which must be readable for kBytes +
+// kReadSlack bytes. The index is written in place: it is read many times for each block, and
+// a copy of it would cost as much as a good part of the indexing.
+void index_block(const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 
-// The ways mark_block may go, for tests that compare them. A way the processor lacks is
-// reported as not available.
-enum class MarkWay { kPortable, kSse2, kAvx2 };
-bool mark_way_available(MarkWay way);
-void mark_block_by(MarkWay way, const std::uint8_t* block, BlockMarks& marks);
+// The ways index_block may go, for the tests that compare them: byte by byte, 16 bytes at a
+// time (SSE2, every x86-64) and 32 at a time (AVX2, chosen when the processor has it). A way
+// that this build or processor lacks is reported as not available.
+enum class IndexWay { kPortable, kSse2, kAvx2 };
+bool index_way_available(IndexWay way);
+void index_block_by(IndexWay way, const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 
 }  // namespace convert
