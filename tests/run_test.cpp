@@ -19,7 +19,10 @@ const std::string kBlanks(12, ' ');
 
 // Record n: the lines RnF1 to RnF18.
 std::string record(int n) {
-  return testing_support::numbered_lines("R" + std::to_string(n) + "F", 1, 18);
+  std::string prefix = "R";
+  prefix += std::to_string(n);
+  prefix += 'F';
+  return testing_support::numbered_lines(prefix, 1, 18);
 }
 
 // Runs the tool on the in-memory disk with the given key input, its standard streams files of
