@@ -73,10 +73,11 @@ std::vector<std::string_view> parts_of(std::string_view typed, bool absolute) {
 }  // namespace
 
 std::string resolve_path(host::System& sys, std::string_view text, std::string_view typed) {
-  if (sys.is_bad_name(text) || typed.size() > sys.max_path()) {
-    host::signal_failure(
-        sys.is_bad_name(text) ? host::FailureKind::kBadFileName : host::FailureKind::kFileNotFound,
-        host::Site::kOpenPwrd);
+  if (sys.is_bad_name(text)) {
+    host::signal_failure(host::FailureKind::kBadFileName, host::Site::kOpenPwrd);
+  }
+  if (typed.size() > sys.max_path()) {
+    host::signal_failure(host::FailureKind::kFileNotFound, host::Site::kOpenPwrd);
   }
   if (sys.names_ignore_case()) return std::string(typed);
   const bool absolute = !typed.empty() && is_separator(typed.front());

@@ -17,6 +17,14 @@ std::string_view failure_text(FailureKind kind) {
       return "Device unavailable";
     case FailureKind::kDeviceTimeout:
       return "Device timeout";
+    case FailureKind::kDeviceFault:
+      return "Device fault";
+    case FailureKind::kDiskNotReady:
+      return "Disk not ready";
+    case FailureKind::kDiskMedia:
+      return "Disk-media error";
+    case FailureKind::kOutOfPaper:
+      return "Out of paper";
     case FailureKind::kOutOfMemory:
       return "Out of memory";
     case FailureKind::kStringSpaceCorrupt:
@@ -44,6 +52,8 @@ bool is_trappable(FailureKind kind) {
   return kind != FailureKind::kStringSpaceCorrupt && kind != FailureKind::kOutOfStackSpace;
 }
 
-void signal_failure(FailureKind kind, Site site) { throw Failure(kind, site); }
+void signal_failure(FailureKind kind, Site site) {
+  throw Failure(kind, site);
+}
 
 }  // namespace host

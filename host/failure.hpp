@@ -17,6 +17,10 @@ enum class FailureKind : std::uint8_t {
   kDeviceIo,
   kDeviceUnavailable,
   kDeviceTimeout,
+  kDeviceFault,
+  kDiskNotReady,
+  kDiskMedia,
+  kOutOfPaper,
   kOutOfMemory,
   // Never signalled: the tool's texts live in std::string, which cannot be found damaged. The
   // kind stays so that the report and the trap keep the rule that it is never trapped.

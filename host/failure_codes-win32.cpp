@@ -37,11 +37,16 @@ constexpr std::array kRows{
     Row{ERROR_DIRECTORY, FailureKind::kBadFileName},
     Row{ERROR_NOT_ENOUGH_MEMORY, FailureKind::kOutOfMemory},
     Row{ERROR_OUTOFMEMORY, FailureKind::kOutOfMemory},
-    // Device errors, as the critical-error callback reported them on DOS. Not-ready, write
-    // fault, paper and media errors have no kind of their own yet.
+    // Device errors, as the critical-error callback reported them on DOS.
     Row{ERROR_BAD_UNIT, FailureKind::kDeviceUnavailable},
     Row{ERROR_DEV_NOT_EXIST, FailureKind::kDeviceUnavailable},
-    Row{ERROR_NOT_READY, FailureKind::kDeviceUnavailable},
+    Row{ERROR_NOT_READY, FailureKind::kDiskNotReady},
+    Row{ERROR_WRITE_FAULT, FailureKind::kDeviceFault},
+    Row{ERROR_OUT_OF_PAPER, FailureKind::kOutOfPaper},
+    Row{ERROR_NOT_DOS_DISK, FailureKind::kDiskMedia},
+    Row{ERROR_UNRECOGNIZED_MEDIA, FailureKind::kDiskMedia},
+    Row{ERROR_CRC, FailureKind::kDiskMedia},
+    Row{ERROR_SECTOR_NOT_FOUND, FailureKind::kDiskMedia},
     Row{ERROR_SEM_TIMEOUT, FailureKind::kDeviceTimeout},
 };
 

@@ -43,6 +43,8 @@ std::optional<std::uint8_t> Keyboard::read_key() {
       return c.byte;
     }
     check_termination();
+    // A request that the ending holds (a close during the last key wait) ends the wait too.
+    if (pending_termination() != 0) return std::nullopt;
     const DWORD waited = WaitForSingleObject(in, kWaitSliceMs);
     if (waited == WAIT_TIMEOUT) continue;
     if (waited != WAIT_OBJECT_0) return std::nullopt;  // the console went away

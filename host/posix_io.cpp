@@ -60,6 +60,10 @@ FailureKind kind_of_errno(int err) {
     case ENXIO:
     case ENODEV:
       return FailureKind::kDeviceUnavailable;
+    case ENOMEDIUM:
+      return FailureKind::kDiskNotReady;
+    case EMEDIUMTYPE:
+      return FailureKind::kDiskMedia;
     case ETIMEDOUT:
       return FailureKind::kDeviceTimeout;
     default:

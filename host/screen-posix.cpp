@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -22,20 +23,8 @@
 namespace host {
 namespace {
 
-constexpr ScreenSize kDefaultSize{25, 80};
 constexpr std::size_t kOutCapacity = 4096;
 constexpr int kNoPen = -1;
-
-// What the emergency restore sends: whole-screen region (cursor kept), default rendition,
-// cursor shown.
-constexpr char kEmergencyRestore[] =
-    "\x1b"
-    "7"
-    "\x1b[r"
-    "\x1b"
-    "8"
-    "\x1b[0m"
-    "\x1b[?25h";
 
 int g_screen_fd = -1;         // where screen output goes
 bool g_screen_owned = false;  // g_screen_fd is /dev/tty, opened here
@@ -45,7 +34,10 @@ int g_mode_fd = -1;  // the terminal whose settings were changed
 struct termios g_saved {};
 struct termios g_single_key {};
 volatile bool g_started = false;
-ScreenSize g_size = kDefaultSize;
+// Set when the process continues after a stop: meanwhile the shell has moved the cursor and
+// changed the pen, so what was last sent says nothing of the terminal any more.
+volatile std::sig_atomic_t g_lost_track = 0;
+ScreenSize g_size = kDefaultScreenSize;
 std::array<char, kOutCapacity> g_out{};
 std::size_t g_used = 0;
 int g_row = 1;  // the terminal's cursor as last sent
@@ -54,7 +46,8 @@ int g_pen = kNoPen;  // the attribute the terminal draws in, as last sent
 
 ScreenSize learn_size(int fd) {
   struct winsize ws {};
-  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return kDefaultSize;
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+    return kDefaultScreenSize;
   return ScreenSize{ws.ws_row, ws.ws_col};
 }
 
@@ -128,9 +121,15 @@ void set_scroll_region() {
   g_col = 1;
 }
 
-// Some terminals drop the scroll region when their window is resized; set it again then.
+// Some terminals drop the scroll region when their window is resized, and a stop lets the
+// shell change it: set it again then, and forget the cursor and pen that were last sent.
 void keep_scroll_region() {
-  if (take_resize()) set_scroll_region();
+  const bool lost = g_lost_track != 0;
+  if (lost) {
+    g_lost_track = 0;
+    g_pen = kNoPen;
+  }
+  if (take_resize() || lost) set_scroll_region();
 }
 
 void hide_cursor() {
@@ -163,8 +162,7 @@ void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
   } else {
     g_mode_fd = -1;
   }
-  g_size = g_screen_fd >= 0 ? learn_size(g_screen_fd) : kDefaultSize;
-  if (g_size.rows < 2) g_size.rows = 2;  // the text area needs a row above the bottom row
+  g_size = usable_size(g_screen_fd >= 0 ? learn_size(g_screen_fd) : kDefaultScreenSize);
   g_row = 1;
   g_col = 1;
   g_pen = kNoPen;
@@ -194,7 +192,8 @@ void screen_clear(std::uint8_t attribute) {
   put(vt::kHome);
   g_row = 1;
   g_col = 1;
-  take_resize();  // the region was just set for the current screen
+  take_resize();  // the region was just set for the current screen, and every cell drawn
+  g_lost_track = 0;
   screen_flush();
 }
 
@@ -218,6 +217,7 @@ void screen_scroll(std::uint8_t attribute) {
 }
 
 void screen_place_cursor(int row, int col) {
+  keep_scroll_region();
   move_to(row, col);
 }
 
@@ -237,11 +237,7 @@ void screen_hand_back() {
   if (!g_started) return;
   g_started = false;
   if (screen_present()) {
-    put(vt::kSaveCursor);
-    put(vt::kWholeScreenRegion);
-    put(vt::kRestoreCursor);
-    put(vt::kDefaultRendition);
-    put(vt::kShowCursor);
+    put(vt::kHandBack);
     // Nothing is left to report a failure to at this point; a dead screen just stays dead.
     try {
       screen_flush();
@@ -266,7 +262,7 @@ namespace posix {
 void terminal_emergency_restore() {
   if (!g_started) return;
   if (g_screen_fd >= 0 && !g_screen_dead) {
-    ssize_t unused = ::write(g_screen_fd, kEmergencyRestore, sizeof kEmergencyRestore - 1);
+    ssize_t unused = ::write(g_screen_fd, vt::kHandBack.data(), vt::kHandBack.size());
     (void)unused;  // a signal handler has no one to tell
   }
   if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_saved);
@@ -274,6 +270,7 @@ void terminal_emergency_restore() {
 
 void terminal_reapply_mode() {
   if (!g_started) return;
+  g_lost_track = 1;
   if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
   if (g_screen_fd >= 0 && !g_screen_dead) {
     ssize_t unused = ::write(g_screen_fd, vt::kHideCursor.data(), vt::kHideCursor.size());

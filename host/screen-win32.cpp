@@ -13,8 +13,12 @@
 namespace host {
 namespace {
 
-constexpr ScreenSize kDefaultSize{25, 80};
-constexpr DWORD kSingleKeyOff = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+// Line input, echo and Ctrl-C processing off. Virtual-terminal input is off too, in case an
+// earlier program left it on: keys would then come as character strings (Alt-y as ESC and a
+// plain y) instead of key events. The headers for Windows 7 do not name that flag.
+constexpr DWORD kVirtualTerminalInput = 0x0200;
+constexpr DWORD kSingleKeyOff =
+    ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | kVirtualTerminalInput;
 
 HANDLE g_screen = INVALID_HANDLE_VALUE;  // the console screen buffer, or none
 bool g_screen_owned = false;             // g_screen is CONOUT$, opened here
@@ -28,7 +32,7 @@ CONSOLE_CURSOR_INFO g_saved_cursor{};
 bool g_cursor_saved = false;
 SHORT g_left = 0;  // the window's top left cell in the buffer
 SHORT g_top = 0;
-ScreenSize g_size = kDefaultSize;
+ScreenSize g_size = kDefaultScreenSize;
 bool g_started = false;
 
 COORD cell(int row, int col) {
@@ -86,9 +90,9 @@ void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
     if (g_screen_owned) CloseHandle(g_screen);
     g_screen = INVALID_HANDLE_VALUE;
     g_screen_owned = false;
-    g_size = kDefaultSize;
+    g_size = kDefaultScreenSize;
   }
-  if (g_size.rows < 2) g_size.rows = 2;  // the text area needs a row above the bottom row
+  g_size = usable_size(g_size);
   // Single keys without echo; Ctrl-C is then a key, not a break. Keys typed ahead stay.
   const HANDLE in = win32::native(streams.in);
   if (streams.in_is_console && GetConsoleMode(in, &g_saved_input_mode)) {
@@ -100,13 +104,20 @@ void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
   g_started = true;
 }
 
-bool screen_present() { return g_screen != INVALID_HANDLE_VALUE && !g_screen_dead; }
+bool screen_present() {
+  return g_screen != INVALID_HANDLE_VALUE && !g_screen_dead;
+}
 
-ScreenSize screen_size() { return g_size; }
+ScreenSize screen_size() {
+  return g_size;
+}
 
 void screen_clear(std::uint8_t attribute) {
   if (!screen_present()) return;
   hide_cursor();
+  // Text that reaches the console by other ways (the last-resort report) is in the text
+  // attribute as well; the hand-back restores the one in effect before the run.
+  check(SetConsoleTextAttribute(g_screen, attribute));
   for (int row = 1; row <= g_size.rows; ++row) fill_row(row, attribute);
   check(SetConsoleCursorPosition(g_screen, cell(1, 1)));
 }

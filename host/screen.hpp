@@ -15,6 +15,14 @@ struct ScreenSize {
   int cols;
 };
 
+// The size when the host cannot tell it.
+inline constexpr ScreenSize kDefaultScreenSize{25, 80};
+
+// The size the tool draws on: the text area needs a row above the bottom row.
+constexpr ScreenSize usable_size(ScreenSize size) {
+  return ScreenSize{size.rows < 2 ? 2 : size.rows, size.cols < 1 ? 1 : size.cols};
+}
+
 // Where the run's console input and output are, and whether each is the console. A stream
 // counts as the console only when the run may use it as one (on POSIX, only from the
 // terminal's foreground process group).

@@ -53,15 +53,13 @@ constexpr std::array kRules = {
     Rule{SIGCONT, Treatment::kContinue},
 };
 
-volatile std::sig_atomic_t g_termination = 0;
 volatile std::sig_atomic_t g_resized = 0;
-bool g_holding = false;
 bool g_taken = false;
 std::array<struct sigaction, NSIG> g_saved{};
 std::array<bool, NSIG> g_changed{};
 
 void on_terminate(int sig) {
-  if (g_termination == 0) g_termination = sig;
+  request_termination(sig);
 }
 
 void on_resize(int) {
@@ -136,18 +134,6 @@ void give_back_signals() {
   for (int sig = 1; sig < NSIG; ++sig) {
     if (g_changed[sig]) sigaction(sig, &g_saved[sig], nullptr);
   }
-}
-
-void check_termination() {
-  if (g_termination != 0 && !g_holding) throw Terminated(g_termination);
-}
-
-void hold_termination() {
-  g_holding = true;
-}
-
-int pending_termination() {
-  return g_termination;
 }
 
 void die_of(int sig) {

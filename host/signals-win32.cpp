@@ -15,9 +15,7 @@ namespace {
 
 constexpr DWORD kEndingAllowanceMs = 4500;
 
-std::atomic<int> g_termination{0};
 std::atomic<bool> g_ended{false};  // the ending has handed the console back
-bool g_holding = false;
 bool g_taken = false;
 UINT g_saved_error_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_saved_filter = nullptr;
@@ -32,8 +30,7 @@ BOOL WINAPI on_control(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: {
       if (g_ended) return FALSE;
-      int none = 0;
-      g_termination.compare_exchange_strong(none, static_cast<int>(event) + 1);
+      request_termination(static_cast<int>(event) + 1);
       // The main thread sees the request at its next wait or block and ends the run; the
       // process is ended once this handler returns.
       if (g_ending_done != nullptr) WaitForSingleObject(g_ending_done, kEndingAllowanceMs);
@@ -72,14 +69,6 @@ void give_back_signals() {
   // nothing can change how the finished run ends. A close now ends the process at once.
   g_ended = true;
 }
-
-void check_termination() {
-  if (g_termination != 0 && !g_holding) throw Terminated(g_termination);
-}
-
-void hold_termination() { g_holding = true; }
-
-int pending_termination() { return g_termination; }
 
 void die_of(int) {
   // The run has ended; the handler that waits may now let the system end the process.

@@ -26,6 +26,10 @@ void take_signals();
 // held until the process exits. Safe to call twice.
 void give_back_signals();
 
+// Files a request to end (a signal number, or the host's own code for a console event); the
+// first one counts. Safe to call from a signal handler or another thread.
+void request_termination(int request);
+
 // Throws Terminated if a terminating signal is pending and the run still takes it.
 void check_termination();
 

@@ -16,6 +16,28 @@ TEST(ReportLine, PiecesAndLocation) {
             "Unprintable error in line No line number in module TIERSYNC at address 0005:0010");
 }
 
+// Every kind's text, byte for byte, as the report shows it.
+TEST(ReportLine, KindTexts) {
+  using K = host::FailureKind;
+  const std::vector<std::pair<K, std::string>> rows = {
+      {K::kDiskFull, "Disk full"},
+      {K::kPermissionDenied, "Permission denied"},
+      {K::kPathFileAccess, "Path/File access error"},
+      {K::kDeviceIo, "Device I/O error"},
+      {K::kDeviceUnavailable, "Device unavailable"},
+      {K::kDeviceTimeout, "Device timeout"},
+      {K::kDeviceFault, "Device fault"},
+      {K::kDiskNotReady, "Disk not ready"},
+      {K::kDiskMedia, "Disk-media error"},
+      {K::kOutOfPaper, "Out of paper"},
+      {K::kOutOfMemory, "Out of memory"},
+      {K::kStringSpaceCorrupt, "String space corrupt"},
+      {K::kOutOfStackSpace, "Out of stack space"},
+      {K::kUnprintable, "Unprintable error"},
+  };
+  for (const auto& [kind, text] : rows) EXPECT_EQ(host::failure_text(kind), text);
+}
+
 // An ending whose redirected output goes to a file of the in-memory disk.
 struct Rig {
   MemorySystem sys;
@@ -30,8 +52,8 @@ struct Rig {
 TEST(Ending, TrapWritesTheEmptyLineAndTheMessage) {
   Rig rig;
   rig.ending.arm();
-  EXPECT_EQ(rig.ending.take_failure(host::Failure(host::FailureKind::kInputPastEnd,
-                                                  host::Site::kFieldReader)),
+  EXPECT_EQ(rig.ending.take_failure(
+                host::Failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader)),
             0);
   EXPECT_EQ(rig.output(), "\r\nError while reading file or file not found!\r\n");
 }
@@ -42,14 +64,16 @@ TEST(Ending, UntrappedFailuresGiveTheReport) {
     host::FailureKind kind;
     std::string text;
   };
-  for (const Case& c : {Case{false, host::FailureKind::kDiskFull, "Disk full"},
-                        Case{true, host::FailureKind::kOutOfStackSpace, "Out of stack space"},
-                        Case{true, host::FailureKind::kStringSpaceCorrupt, "String space corrupt"}}) {
+  for (const Case& c :
+       {Case{false, host::FailureKind::kDiskFull, "Disk full"},
+        Case{true, host::FailureKind::kOutOfStackSpace, "Out of stack space"},
+        Case{true, host::FailureKind::kStringSpaceCorrupt, "String space corrupt"}}) {
     Rig rig;
     if (c.armed) rig.ending.arm();
     EXPECT_EQ(rig.ending.take_failure(host::Failure(c.kind, host::Site::kWriteList)), 0);
-    EXPECT_EQ(rig.output(), "\r\n" + c.text +
-                                " in line No line number in module TIERSYNC at address 0003:0040\r\n");
+    EXPECT_EQ(
+        rig.output(),
+        "\r\n" + c.text + " in line No line number in module TIERSYNC at address 0003:0040\r\n");
   }
 }
 
@@ -67,11 +91,12 @@ TEST(Ending, FailureWhileTheTrapWritesGoesToTheReport) {
   Rig rig;
   rig.sys.write_fail_at = 0;  // the trap's empty line is refused; later writes get through
   rig.ending.arm();
-  EXPECT_EQ(rig.ending.take_failure(host::Failure(host::FailureKind::kInputPastEnd,
-                                                  host::Site::kFieldReader)),
+  EXPECT_EQ(rig.ending.take_failure(
+                host::Failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader)),
             0);
-  EXPECT_EQ(rig.output(),
-            "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0010\r\n");
+  EXPECT_EQ(
+      rig.output(),
+      "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0010\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,11 @@ class MemorySystem : public host::System {
   host::Opened open_list(const std::string& path) override {
     if (open_failure) return {host::kNoHandle, open_failure};
     if (files.count(path) == 0) put(path, "");
+    // A regular file is held by one writer at a time, as the real host holds it.
     for (const auto& [h, open] : open_) {
-      if (open.path == path && open.writing) return {host::kNoHandle, Kind::kPermissionDenied};
+      if (open.path == path && open.writing && files.at(path).regular) {
+        return {host::kNoHandle, Kind::kPermissionDenied};
+      }
     }
     const host::Handle h = new_handle(path);
     open_[h].writing = true;
@@ -87,7 +91,7 @@ class MemorySystem : public host::System {
   }
 
   host::Moved write(host::Handle h, const void* buf, std::size_t n) override {
-    if (open_.count(h) == 0) return host::real_system().write(h, buf, n);  // a real stream
+    if (open_.count(h) == 0) throw std::logic_error("a write to a handle this disk never opened");
     Handle& open = open_.at(h);
     File& file = files.at(open.path);
     if (open.stream) {

@@ -30,6 +30,7 @@ TEST(PosixHost, ErrnoKinds) {
         Row{EROFS, FailureKind::kPermissionDenied}, Row{ENOENT, FailureKind::kFileNotFound},
         Row{ENAMETOOLONG, FailureKind::kFileNotFound}, Row{ENOMEM, FailureKind::kOutOfMemory},
         Row{EIO, FailureKind::kDeviceIo}, Row{ENXIO, FailureKind::kDeviceUnavailable},
+        Row{ENOMEDIUM, FailureKind::kDiskNotReady}, Row{EMEDIUMTYPE, FailureKind::kDiskMedia},
         Row{ETIMEDOUT, FailureKind::kDeviceTimeout}, Row{EBADF, FailureKind::kPathFileAccess}}) {
     EXPECT_EQ(host::posix::kind_of_errno(r.err), r.kind) << r.err;
   }

@@ -68,6 +68,7 @@ open('B', 'wb').write(rec(b'B') * 3)"
 printf 'A2%sA6\r\n' "$B12" >line.A
 printf 'B2%sB6\r\n' "$B12" >line.B
 ok=1
+refused=0
 for delay in 0.01 0.04 0.08; do
   rm -f LEVELLIM.LST
   (printf y | "$T" A >out.A) &
@@ -77,6 +78,7 @@ for delay in 0.01 0.04 0.08; do
   wait $first
   if cmp -s out.B <(printf "$PROMPT$WORKING$ERROR"); then
     # Refused: the list is the first run's alone.
+    refused=$((refused + 1))
     [ "$(sort -u LEVELLIM.LST)" = "$(cat line.A)" ] && [ "$(wc -l <LEVELLIM.LST)" = 300000 ] ||
       { fail "after a refused second run the list is not A's ($delay s)"; ok=0; }
   else
@@ -85,6 +87,8 @@ for delay in 0.01 0.04 0.08; do
   fi
   grep -q "Done!" out.A || { fail "the first run did not finish ($delay s)"; ok=0; }
 done
+# The first run takes far longer than the longest delay, so the runs overlapped at least once.
+[ $refused -gt 0 ] || { fail "no second run met the first one's hold"; ok=0; }
 [ $ok = 1 ] && pass
 
 begin "a path of 600 KB: the error at once"

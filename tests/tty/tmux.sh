@@ -210,17 +210,22 @@ wait_file ended && expect_file bgstatus '0\n' && expect_file out.txt "$PROMPT$WO
   expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
   { ! screen | grep -q "Do you use" || { fail "the background run drew on the terminal"; false; }; } && pass
 
-begin "SIGCONT after an outside stop restores single-key mode"
+begin "SIGCONT after an outside stop restores single-key mode and draws in the tool's own rows"
 lines A 1 18 >PWRD
 printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
 start 80
 wait_text "Do you use" && wait_file pid && {
   kill -STOP "$(cat pid)"
-  sleep 0.2
+  # Meanwhile the shell reports the stop: the cursor moves and the pen changes.
+  printf '\r\n\n\033[33m[1]+  Stopped\r\n' >"$(tm display -p '#{pane_tty}')"
+  wait_text "Stopped"
   kill -CONT "$(cat pid)"
   sleep 0.2
   tm send-keys y
   wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
+    { [ "$(screen | sed -n 2,3p | cut -c1-25)" = "$(printf '%s\n' "Working... please wait..." "Done!")" ] ||
+      { fail "the lines after the stop are not in rows 2 and 3"; screen | head -6 | sed 's/^/    | /'; false; }; } &&
+    { ! colours | sed -n 2,3p | grep -qF $'\e[33m' || { fail "the shell's pen was kept"; false; }; } &&
     expect_cursor "0 3 1" && pass
 }
 
