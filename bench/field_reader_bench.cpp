@@ -1,5 +1,5 @@
-// The field reader alone, fed from memory: ordinary lines, quoted fields and long fields, in
-// MB/s of input.
+// The conversion from memory: the real record loop into the in-memory host, and the field
+// reader alone on ordinary lines, quoted fields and long fields; in MB/s of input.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "convert/field_reader.hpp"
+#include "convert/list_writer.hpp"
+#include "convert/record_loop.hpp"
+#include "memory_system.hpp"
 
 namespace {
 
@@ -57,21 +60,19 @@ std::string long_fields(std::size_t bytes) {
   return out;
 }
 
-// As the record loop reads: fields 2 and 6 of each record taken, the others dropped.
-void BM_RecordLoopReading(benchmark::State& state) {
+// The record loop as the conversion runs it, with batch limits: from the reader's blocks into
+// LEVELLIM.LST on the in-memory host.
+void BM_ConvertRecords(benchmark::State& state) {
   const std::string input = ordinary_records(8 << 20);
-  std::string level;
   for (auto _ : state) {
+    testing_support::MemorySystem sys;
     BlockSource src(input);
     convert::FieldReader reader(src);
-    while (!reader.at_end()) {
-      reader.skip_fields(1);
-      level.assign(reader.next_value());
-      reader.skip_fields(3);
-      benchmark::DoNotOptimize(reader.next_value());
-      reader.skip_fields(12);
-    }
-    benchmark::DoNotOptimize(level);
+    convert::ListWriter writer(sys);
+    writer.open(convert::kListName);
+    convert::convert_records(reader, writer, true);
+    writer.close();
+    benchmark::DoNotOptimize(sys.files);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
@@ -102,7 +103,7 @@ void BM_EveryValueOrdinary(benchmark::State& state) { every_value(state, ordinar
 void BM_EveryValueQuoted(benchmark::State& state) { every_value(state, quoted_fields(8 << 20)); }
 void BM_EveryValueLong(benchmark::State& state) { every_value(state, long_fields(8 << 20)); }
 
-BENCHMARK(BM_RecordLoopReading);
+BENCHMARK(BM_ConvertRecords);
 BENCHMARK(BM_EveryValueOrdinary);
 BENCHMARK(BM_EveryValueQuoted);
 BENCHMARK(BM_EveryValueLong);

@@ -1,12 +1,18 @@
 // The field reader: delivers the fields of PWRD data one at a time, as the host's own
 // reader splits them (commas, CR line ends, double quotes, Ctrl-Z as the end of data).
+// Each block is first indexed (block_index.hpp); the rules here are plain scalar code over
+// that index and the block's bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "convert/block_index.hpp"
+#include "convert/byte_classes.hpp"
+#include "convert/read_slack.hpp"
 
 namespace convert {
 
@@ -21,66 +27,61 @@ class ByteSource {
 
 class FieldReader {
  public:
-  static constexpr std::size_t kBlockSize = 512;
+  static constexpr std::size_t kBlockSize = BlockIndex::kBytes;
   // Most bytes a field may collect, an opening double quote counting as one.
   static constexpr std::size_t kMaxCollected = 32766;
-  // A value of a line run may be read this many bytes from its start, past its end.
-  static constexpr std::size_t kValueSlack = 16;
 
   explicit FieldReader(ByteSource& source) : source_(source) {}
+  FieldReader(const FieldReader&) = delete;
+  FieldReader& operator=(const FieldReader&) = delete;
 
   // True when no byte of data remains. Consumes nothing.
   bool at_end() { return !has_byte(); }
 
   // Takes the next field and gives its value, which stays valid until the reader's next
-  // call. Signals "input past end" when the data ends before a field can start, and a
-  // failure when a field collects too many bytes.
+  // call. Signals "input past end" when the data ends before a field can start, and a failure
+  // when a field collects too many bytes.
   std::string_view next_value() {
-    if (lines_ahead(1)) {
-      const std::string_view value = line_value(0);
-      pass(1);
-      return value;
-    }
-    return next_value_other();
+    const Way way = next_way();
+    if (way.kind == Way::kGeneral) return general_value();
+    const std::string_view raw(reinterpret_cast<const char*>(buf_ + pos_), way.end - pos_);
+    pos_ = way.next;
+    return value_of(raw);
   }
-
-  // The same, with the value copied into value.
-  void next_field(std::string& value) { value.assign(next_value()); }
-
-  // Takes the next field as next_value does; its value is lasting_value() until the next
-  // call of this function, however much is read meanwhile. The value is left where it lies
-  // in the block, and copied only when the block is about to be replaced.
-  void take_lasting() {
-    lasting_ = next_value();
-    lasting_in_block_ = in_block(lasting_.data());
-    if (!lasting_in_block_) lasting_ = lasting_copy_.assign(lasting_);
-  }
-  std::string_view lasting_value() const { return lasting_; }
 
   // Takes the next count fields and drops them: the same rules and failures as taking them,
   // but no value is built.
   void skip_fields(int count) {
-    if (lines_ahead(count)) {
-      pass(static_cast<std::size_t>(count));
-    } else {
-      skip_fields_other(count);
+    while (count > 0) {
+      const Way way = next_way();
+      if (way.kind == Way::kLine) {
+        // As many lines as are asked for and lie ahead, in one step.
+        const std::size_t n = std::min(static_cast<std::size_t>(count), way.lines);
+        pass_lines(n);
+        count -= static_cast<int>(n);
+        continue;
+      }
+      if (way.kind == Way::kOrdinary) {
+        pos_ = way.next;
+      } else {
+        skip_general();
+      }
+      --count;
     }
   }
 
-  // The lines of the current block that lie ahead as fields, one field each, and whose LFs
-  // are known: a small value that a caller walks through on its own (in registers), and then
-  // hands back with pass_run. It is empty when the next field is not such a line.
+  // The lines of the current block that lie ahead as fields, one field each: a small value
+  // that a caller walks through on its own (in registers), and then hands back with
+  // pass_run. It is empty when the next field is not such a line.
   class LineRun {
    public:
     std::size_t size() const { return count_; }
-    // The value of field k (from 0) of the run, valid until the reader's next call: as
-    // value_of gives it, but a line holds no double quote, and its CR ends the blanks.
+    // The value of field k (from 0) of the run, valid until the reader's next call. It keeps
+    // the read-slack promise.
     std::string_view value(std::size_t k) const {
-      std::size_t begin = k == 0 ? first_ : ends_[k - 1] + std::size_t{1};
-      std::size_t end = ends_[k] - std::size_t{1};  // the CR
-      while (buf_[begin] == ' ' || buf_[begin] == '\t') ++begin;
-      while (end > begin && buf_[end - 1] == ' ') --end;
-      return {reinterpret_cast<const char*>(buf_ + begin), end - begin};
+      const std::size_t begin = k == 0 ? first_ : ends_[k - 1] + std::size_t{1};
+      const std::size_t cr = ends_[k] - std::size_t{1};
+      return value_of({reinterpret_cast<const char*>(buf_ + begin), cr - begin});
     }
     // Takes the first n fields of the run, n at most size().
     void drop(std::size_t n) {
@@ -99,52 +100,80 @@ class FieldReader {
     std::size_t first_;          // where field 0 starts
     std::size_t count_;
   };
-  LineRun line_run() const {
-    const std::size_t count = pos_ == line_pos_ ? lines_ - line_ : 0;
-    return {buf_, line_ends_ + line_, pos_, count};
+  LineRun line_run() {
+    const std::size_t count = lines_ahead();  // first, as it moves line_ on
+    return {buf_, index_.lfs + line_, pos_, count};
   }
   // Takes the fields that run has dropped since line_run gave it.
   void pass_run(const LineRun& run) {
-    line_ = static_cast<std::size_t>(run.ends_ - line_ends_);
+    line_ = static_cast<std::size_t>(run.ends_ - index_.lfs);
     pos_ = run.first_;
-    line_pos_ = pos_;
   }
 
   // The value in a field's collected text: leading blanks and tabs go; then either the text
-  // between double quotes, or the rest without trailing blanks.
+  // after a double quote up to the next one, or the rest without trailing blanks.
   static std::string_view value_of(std::string_view raw) {
-    std::size_t begin = 0;
-    while (begin < raw.size() && (raw[begin] == ' ' || raw[begin] == '\t')) ++begin;
-    if (begin < raw.size() && raw[begin] == '"') return quoted_value(raw.substr(begin + 1));
-    std::size_t end = raw.size();
-    while (end > begin && raw[end - 1] == ' ') --end;
-    return raw.substr(begin, end - begin);
+    const char* begin = raw.data();
+    const char* end = begin + raw.size();
+    while (begin != end && kLeadingBlank.has(*begin)) ++begin;
+    if (begin != end && *begin == '"') return quoted_value({begin + 1, end});
+    while (end != begin && kTrailingBlank.has(end[-1])) --end;
+    return {begin, end};
   }
 
  private:
-  static std::string_view quoted_value(std::string_view after_quote);
-  // True when the next count fields are lines of a run (above).
-  bool lines_ahead(int count) const {
-    return count > 0 && line_run().size() >= static_cast<std::size_t>(count);
+  // The three ways of taking a field. A line and an ordinary field are found in the index
+  // alone: their collected text is the bytes from pos_ to end, and the next field starts at
+  // next. For a line, lines is how many lines lie ahead, this one included.
+  struct Way {
+    enum Kind : std::uint8_t { kLine, kOrdinary, kGeneral } kind;
+    std::size_t end = 0;
+    std::size_t next = 0;
+    std::size_t lines = 0;
+  };
+  // The way the next field goes, the ways tried in order. In a block of whole lines, a field is
+  // one of its lines when its line ends in the block. In any other block, a field is ordinary
+  // when the index alone shows where it ends. Anything else goes the general way, which also
+  // signals the end of the data.
+  Way next_way() {
+    Way way{Way::kGeneral};
+    if (!has_byte()) return way;
+    if (index_.whole_lines) {
+      if (const std::size_t lines = lines_ahead(); lines > 0) {
+        const std::size_t lf = index_.lfs[line_];
+        way = {Way::kLine, lf - 1, lf + 1, lines};
+      }
+    } else {
+      ordinary_field(way);
+    }
+    return way;
   }
-  std::string_view line_value(int k) const { return line_run().value(static_cast<std::size_t>(k)); }
-  void pass(std::size_t n) {
+  void ordinary_field(Way& way) const;
+
+  // How many of the block's lines lie ahead of pos_ as fields, one field each, with line_
+  // moved on to the first LF at or after pos_. None when the block is not whole lines, or
+  // pos_ is at its end or at an LF (a field that starts with a dropped LF is not a line).
+  std::size_t lines_ahead() {
+    if (!index_.whole_lines || pos_ >= index_.len || buf_[pos_] == '\n') return 0;
+    while (line_ < index_.lf_count && index_.lfs[line_] < pos_) ++line_;
+    return index_.lf_count - line_;
+  }
+  void pass_lines(std::size_t n) {
     line_ += n;
-    pos_ = line_ends_[line_ - 1] + std::size_t{1};
-    line_pos_ = pos_;
+    pos_ = index_.lfs[line_ - 1] + std::size_t{1};
   }
-  std::string_view next_value_other();
-  void skip_fields_other(int count);
+  std::size_t next_stop(std::size_t from) const;
+
+  bool has_byte() { return pos_ < index_.len || fill(); }
   bool fill();
-  bool in_block(const char* p) const {
-    const auto* const byte = reinterpret_cast<const std::uint8_t*>(p);
-    return !std::less<const std::uint8_t*>{}(byte, buf_) &&
-           !std::less<const std::uint8_t*>{}(buf_ + kBlockSize, byte);
-  }
-  bool has_byte() { return pos_ < len_ || fill(); }
+
+  // The general way: byte by byte, across blocks. Collecting either keeps the bytes in out
+  // or only counts them against the limit.
+  static std::string_view quoted_value(std::string_view after_quote);
+  std::string_view general_value();
+  void skip_general();
   void skip_blanks();
   void take_line_end_lf();
-  // Collecting either keeps the bytes in out or only counts them against the limit.
   template <bool kKeep>
   void collect(std::string& out, std::size_t& count, const std::uint8_t* from, std::size_t n);
   template <bool kKeep>
@@ -153,45 +182,18 @@ class FieldReader {
   void collect_unquoted(std::string& out);
   template <bool kKeep>
   void take_field(std::string& out);
-  bool ordinary_field(const std::uint8_t*& begin, const std::uint8_t*& end);
-  int skip_ordinary(int count);
-  int skip_lines(int count);
-  std::size_t lines_from_pos();
-  bool index_lines();
-  void index_stops();
-  std::size_t next_stop(std::size_t from) const;
-  std::uint64_t stops_from(std::size_t from) const;
-  std::size_t after_ordinary_end(std::size_t q) const;
 
   ByteSource& source_;
-  // Past the block: room for reading a line value's kValueSlack bytes, and the byte after the
-  // block that marking it reads.
-  std::uint8_t buf_[kBlockSize + kValueSlack] = {};
+  // Past the block: the read slack, which covers the byte after the block that indexing reads.
+  std::uint8_t buf_[kBlockSize + kReadSlack] = {};
+  BlockIndex index_{};
   std::size_t pos_ = 0;
-  std::size_t len_ = 0;
-  // Bit i of stops_[i / 64] is set when byte i of the block is a comma, CR, LF or NUL, so
-  // the common field is found without looking at each of its bytes.
-  // They are marked only in blocks that are not whole lines (below).
-  std::uint64_t stops_[kBlockSize / 64] = {};
-  // A block of whole lines is a full block with no comma, quote, NUL or end-of-data mark, in
-  // which every CR is followed by an LF and every LF led by a CR (the block's first and last
-  // byte aside), so each of its lines is one field. Such a block gets the positions of its
-  // LFs, in order (lines_ of them; none for any other block), and line_ is the first of them
-  // at or after pos_ whenever pos_ is line_pos_, and never past that one otherwise. A field
-  // that starts at an LF is never one of these lines.
-  static constexpr std::size_t kNoPos = ~std::size_t{0};
-  bool whole_lines_ = false;
-  std::uint16_t line_ends_[kBlockSize + 16] = {};  // room for writing sixteen at a time
-  std::size_t lines_ = 0;
+  // In a block of whole lines: never past the first of its LFs at or after pos_, and that one
+  // once lines_ahead has run.
   std::size_t line_ = 0;
-  std::size_t line_pos_ = 0;
-  bool mark_seen_ = false;  // this block holds the end-of-data mark; nothing after it counts
   bool ended_ = false;
   std::string discard_;  // stands in for the value of a skipped field; never written
   std::string value_;    // the value taken the general way
-  std::string_view lasting_;
-  bool lasting_in_block_ = false;
-  std::string lasting_copy_;
 };
 
 }  // namespace convert

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "convert/read_slack.hpp"
 #include "host/system.hpp"
 
 namespace convert {
@@ -29,44 +30,38 @@ class ListWriter {
   // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
   // first.
   void write_line(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 2;
-    for (std::string_view part : parts) size += part.size();
-    if (size <= kBlockSize - used_) {  // the common case: the line fits as it is
-      char* out = buffer_ + used_;
-      for (std::string_view part : parts) {
-        copy_bytes(out, part.data(), part.size());
-        out += part.size();
-      }
-      out[0] = '\r';
-      out[1] = '\n';
-      used_ += size;
+    const std::size_t size = line_size(parts);
+    if (size > kBlockSize - used_) {
+      for (std::string_view part : parts) put(part);
+      put(kLineEnd);
       return;
     }
-    for (std::string_view part : parts) put(part);
-    put("\r\n");
+    char* out = buffer_ + used_;
+    for (std::string_view part : parts) {
+      copy_bytes(out, part.data(), part.size());
+      out += part.size();
+    }
+    end_line(out, size);
   }
   void write_line(std::string_view line) { write_line({line}); }
 
-  // Longest part that write_short_line takes; each of its parts must be readable this many
-  // bytes from its start.
-  static constexpr std::size_t kShortPart = 16;
-  // As write_line, for short parts: each is copied as kShortPart bytes, and the bytes past its
-  // end are overwritten by what follows, so no step depends on a part's length.
-  void write_short_line(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 2;
-    for (std::string_view part : parts) size += part.size();
-    if (size > kBlockSize - used_) {
+  // The same, for parts that keep the read-slack promise. When every part is short and the
+  // line fits the buffer, each part is copied as kReadSlack whole bytes, and what lies past
+  // its end is overwritten by what follows, so no step depends on a part's length.
+  void write_line(std::initializer_list<std::string_view> parts, WithReadSlack) {
+    const std::size_t size = line_size(parts);
+    bool short_parts = size <= kBlockSize - used_;
+    for (std::string_view part : parts) short_parts = short_parts && part.size() <= kReadSlack;
+    if (!short_parts) {
       write_line(parts);
       return;
     }
     char* out = buffer_ + used_;
     for (std::string_view part : parts) {
-      std::memcpy(out, part.data(), kShortPart);
+      std::memcpy(out, part.data(), kReadSlack);
       out += part.size();
     }
-    out[0] = '\r';
-    out[1] = '\n';
-    used_ += size;
+    end_line(out, size);
   }
 
   // Makes a pending cut, writes what the buffer holds and closes the file. The file is given
@@ -74,6 +69,17 @@ class ListWriter {
   void close();
 
  private:
+  static constexpr std::string_view kLineEnd{"\r\n"};
+  static std::size_t line_size(std::initializer_list<std::string_view> parts) {
+    std::size_t size = kLineEnd.size();
+    for (std::string_view part : parts) size += part.size();
+    return size;
+  }
+  // Stores the line end at out, where a line of size bytes, line end included, ends.
+  void end_line(char* out, std::size_t size) {
+    std::memcpy(out, kLineEnd.data(), kLineEnd.size());
+    used_ += size;
+  }
   void put(std::string_view bytes) {
     if (bytes.size() <= kBlockSize - used_) {
       copy_bytes(buffer_ + used_, bytes.data(), bytes.size());
@@ -105,8 +111,8 @@ class ListWriter {
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
-  // A short line's last part may be copied up to kShortPart bytes past the block.
-  char buffer_[kBlockSize + kShortPart] = {};
+  // A short line's last part may be copied up to kReadSlack bytes past the block.
+  char buffer_[kBlockSize + kReadSlack] = {};
   std::size_t used_ = 0;
 };
 

@@ -2,22 +2,35 @@
 // level-limit list: field 2, twelve blanks, then field 6 or "30".
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "convert/field_reader.hpp"
 #include "convert/list_writer.hpp"
+#include "convert/read_slack.hpp"
 
 namespace convert {
 
 inline constexpr int kFieldsPerRecord = 18;
 inline constexpr int kLevelField = 2;
 inline constexpr int kLimitField = 6;
-// Both lie in longer texts, so that a line can copy sixteen bytes of them at once.
-inline constexpr std::string_view kSeparator{"                ", 12};  // twelve blanks
-inline constexpr std::string_view kFixedLimit{"30              ", 2};
 inline constexpr std::size_t kMaxLine = 32767;
+
+// A fixed text kept in kReadSlack bytes, so that it keeps the read-slack promise.
+struct SlackText {
+  std::array<char, kReadSlack> bytes;
+  std::size_t size;
+  constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+consteval SlackText slack_text(std::string_view text) {
+  if (text.size() > kReadSlack) throw "a fixed text longer than the read slack";
+  SlackText t{{}, text.size()};
+  for (std::size_t i = 0; i < text.size(); ++i) t.bytes[i] = text[i];
+  return t;
+}
+inline constexpr SlackText kSeparator = slack_text("            ");  // twelve blanks
+inline constexpr SlackText kFixedLimit = slack_text("30");
 
 // Reads every record and writes its line. batch_limits: the limit field is copied; otherwise
 // every line gets "30".

@@ -8,9 +8,18 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr Key kNoChar{0x00};
 
-bool is_csi_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
-bool is_csi_inner(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
-bool is_utf8_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+bool is_csi_final(std::uint8_t b) {
+  return b >= 0x40 && b <= 0x7E;
+}
+bool is_csi_inner(std::uint8_t b) {
+  return b >= 0x20 && b <= 0x3F;
+}
+bool is_printable(std::uint8_t b) {
+  return b >= 0x20 && b < 0x7F;
+}
+bool is_utf8_continuation(std::uint8_t b) {
+  return (b & 0xC0) == 0x80;
+}
 
 // Number of continuation bytes that a UTF-8 lead byte announces, or 0 if it is none.
 int utf8_continuations(std::uint8_t b) {
@@ -40,6 +49,19 @@ Keys KeyDecoder::ground(std::uint8_t byte) {
   return out;
 }
 
+// Ends the key under way as a keystroke without a character. The byte that ended it is then
+// fed again as the start of the next key (replay), unless it belonged to this key.
+Keys KeyDecoder::end_key(std::uint8_t byte, bool replay) {
+  state_ = State::kGround;
+  Keys out;
+  out.push(kNoChar);
+  if (replay) {
+    const Keys next = ground(byte);
+    for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
+  }
+  return out;
+}
+
 Keys KeyDecoder::feed(std::uint8_t byte) {
   quiet_ms_ = 0;
   Keys out;
@@ -56,8 +78,7 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
       } else if (utf8_continuations(byte) > 0) {
         start_utf8(byte, true);
       } else {
-        state_ = State::kGround;  // Alt with a single-byte key
-        out.push(kNoChar);
+        return end_key(byte, false);  // Alt with a single-byte key
       }
       return out;
     case State::kEscEsc:
@@ -67,12 +88,7 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
         state_ = State::kSs3;
       } else {
         // Alt with Alt and a key: the key belongs to the keystroke, so Alt-Alt-y is no answer.
-        state_ = State::kGround;
-        out.push(kNoChar);
-        if (byte < 0x20 || byte >= 0x7F) {
-          Keys next = ground(byte);
-          for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
-        }
+        return end_key(byte, !is_printable(byte));
       }
       return out;
     case State::kCsiFirst:
@@ -84,40 +100,19 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
       [[fallthrough]];
     case State::kCsi:
       if (is_csi_inner(byte)) return out;
-      state_ = State::kGround;
-      out.push(kNoChar);
-      if (!is_csi_final(byte)) {
-        // Not part of a sequence: the sequence ends short and the byte is a key itself.
-        Keys next = ground(byte);
-        for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
-      }
-      return out;
+      // A byte that is not part of a sequence ends it short and is a key itself.
+      return end_key(byte, !is_csi_final(byte));
     case State::kLinuxFn:
     case State::kSs3:
-      state_ = State::kGround;
-      out.push(kNoChar);
-      if (byte < 0x20 || byte == 0x7F || byte >= 0x80) {
-        Keys next = ground(byte);
-        for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
-      }
-      return out;
+      return end_key(byte, !is_printable(byte));
     case State::kUtf8:
       if (is_utf8_continuation(byte)) {
-        if (--utf8_left_ == 0) {
-          state_ = State::kGround;
-          out.push(kNoChar);
-        }
+        if (--utf8_left_ == 0) return end_key(byte, false);
         return out;
       }
       // A broken character ends where the stray byte begins. After Alt, a printable stray
       // byte still belongs to the keystroke, so no letter ever comes out of an Alt key.
-      state_ = State::kGround;
-      out.push(kNoChar);
-      if (!utf8_alt_ || byte < 0x20 || byte >= 0x7F) {
-        Keys next = ground(byte);
-        for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
-      }
-      return out;
+      return end_key(byte, !utf8_alt_ || !is_printable(byte));
   }
   return out;
 }

@@ -33,22 +33,21 @@ class KeyDecoder {
   Keys quiet(int elapsed_ms);
   // True while a key has begun and not yet completed.
   bool pending() const { return state_ != State::kGround; }
-  // True while an ESC has begun a key that is not complete yet.
-  bool in_escape() const { return pending() && !(state_ == State::kUtf8 && !utf8_alt_); }
 
  private:
   enum class State : std::uint8_t {
     kGround,
-    kEsc,        // ESC seen
-    kEscEsc,     // ESC ESC seen: Alt with Esc, or Alt with a sequence
-    kCsi,        // ESC [ seen, inside parameters and intermediates
-    kCsiFirst,   // ESC [ seen, nothing after it yet
-    kLinuxFn,    // ESC [ [ seen: the Linux console's F1 to F5
-    kSs3,        // ESC O seen
-    kUtf8,       // inside a multi-byte UTF-8 character
+    kEsc,       // ESC seen
+    kEscEsc,    // ESC ESC seen: Alt with Esc, or Alt with a sequence
+    kCsi,       // ESC [ seen, inside parameters and intermediates
+    kCsiFirst,  // ESC [ seen, nothing after it yet
+    kLinuxFn,   // ESC [ [ seen: the Linux console's F1 to F5
+    kSs3,       // ESC O seen
+    kUtf8,      // inside a multi-byte UTF-8 character
   };
 
   Keys ground(std::uint8_t byte);
+  Keys end_key(std::uint8_t byte, bool replay);
   void start_utf8(std::uint8_t lead, bool alt);
 
   State state_ = State::kGround;

@@ -17,20 +17,43 @@ namespace {
 using testing_support::MemorySource;
 using testing_support::visible;
 
-// Reads fields until the end-of-data test is true; "!" stands for "input past end".
+// What taking a field gives, in the table's spelling: "!" stands for "input past end".
+std::string outcome(convert::FieldReader& reader) {
+  try {
+    return visible(std::string(reader.next_value()));
+  } catch (const host::Failure& f) {
+    return f.kind() == host::FailureKind::kInputPastEnd ? "!" : "too long";
+  }
+}
+
+// Reads fields until the end-of-data test is true, or a field fails.
 std::vector<std::string> fields_of(const std::string& input, std::size_t chunk) {
   MemorySource src(input, chunk);
   convert::FieldReader reader(src);
   std::vector<std::string> out;
-  std::string value;
   while (!reader.at_end()) {
-    try {
-      reader.next_field(value);
-      out.push_back(visible(value));
-    } catch (const host::Failure& f) {
-      out.push_back(f.kind() == host::FailureKind::kInputPastEnd ? "!" : "too long");
-      break;
-    }
+    out.push_back(outcome(reader));
+    if (out.back() == "!" || out.back() == "too long") break;
+  }
+  return out;
+}
+
+// The field that comes after skipping count fields.
+std::string field_after(const std::string& input, std::size_t chunk, int count) {
+  MemorySource src(input, chunk);
+  convert::FieldReader reader(src);
+  reader.skip_fields(count);
+  return outcome(reader);
+}
+
+// size bytes of whole lines, one field each: "9", "99" or "999" first, then lines of "9".
+std::string whole_lines(std::size_t size, std::vector<std::string>& fields) {
+  std::string first(1 + size % 3, '9');
+  std::string out = first + "\r\n";
+  fields.push_back(first);
+  while (out.size() < size) {
+    out += "9\r\n";
+    fields.push_back("9");
   }
   return out;
 }
@@ -50,6 +73,35 @@ TEST_P(FieldTable, SplitsAndTakesValues) {
   // The same fields whatever the block boundaries are.
   for (std::size_t chunk : {512u, 1u, 2u, 3u}) {
     EXPECT_EQ(fields_of(c.input, chunk), c.fields) << c.name << " with reads of " << chunk;
+  }
+}
+
+// The row after a full block of whole lines, and as the end of a block that starts with
+// whole lines, so that a row of lines is taken as lines of such a block.
+TEST_P(FieldTable, AfterAndInBlocksOfWholeLines) {
+  const Case& c = GetParam();
+  constexpr std::size_t kBlock = convert::FieldReader::kBlockSize;
+  ASSERT_LE(c.input.size() + 3, kBlock);
+  for (std::size_t lines : {kBlock, kBlock - c.input.size()}) {
+    std::vector<std::string> fields;
+    const std::string input = whole_lines(lines, fields) + c.input;
+    fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    EXPECT_EQ(fields_of(input, 512), fields) << c.name << " after " << lines;
+  }
+}
+
+// Skipping fields, then taking one, gives that field, whichever way the skipped ones went.
+TEST_P(FieldTable, SkipsAsItTakes) {
+  const Case& c = GetParam();
+  std::vector<std::string> fields;
+  const std::string input =
+      whole_lines(convert::FieldReader::kBlockSize - c.input.size(), fields) + c.input;
+  fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+  for (std::size_t chunk : {512u, 1u}) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      EXPECT_EQ(field_after(input, chunk, static_cast<int>(k)), fields[k])
+          << c.name << " field " << k << " with reads of " << chunk;
+    }
   }
 }
 
@@ -92,9 +144,7 @@ TEST(FieldReader, EndTestConsumesNothing) {
   convert::FieldReader reader(src);
   EXPECT_FALSE(reader.at_end());
   EXPECT_FALSE(reader.at_end());
-  std::string v;
-  reader.next_field(v);
-  EXPECT_EQ(v, "A");
+  EXPECT_EQ(reader.next_value(), "A");
   EXPECT_TRUE(reader.at_end());
   EXPECT_TRUE(reader.at_end());
 }
@@ -103,8 +153,7 @@ TEST(FieldReader, NothingAfterCtrlZIsRead) {
   const std::string input = "A\r\n\x1a" + std::string(5000, 'x');
   MemorySource src(input);
   convert::FieldReader reader(src);
-  std::string v;
-  reader.next_field(v);
+  reader.next_value();
   EXPECT_TRUE(reader.at_end());
   EXPECT_EQ(src.reads, 1);  // the block with the mark was the last one asked for
 }
@@ -124,11 +173,10 @@ TEST(FieldReader, CollectLimit) {
   for (const Limit& c : cases) {
     MemorySource src(c.input);
     convert::FieldReader reader(src);
-    std::string v;
     if (c.fails) {
-      EXPECT_THROW(reader.next_field(v), host::Failure) << c.input.size();
+      EXPECT_THROW(reader.next_value(), host::Failure) << c.input.size();
     } else {
-      EXPECT_NO_THROW(reader.next_field(v)) << c.input.size();
+      EXPECT_NO_THROW(reader.next_value()) << c.input.size();
     }
   }
 }
@@ -136,9 +184,8 @@ TEST(FieldReader, CollectLimit) {
 TEST(FieldReader, LongLineFailsWithoutReadingOn) {
   MemorySource src(std::string(10'000'000, 'x'));
   convert::FieldReader reader(src);
-  std::string v;
   try {
-    reader.next_field(v);
+    reader.next_value();
     FAIL() << "no failure";
   } catch (const host::Failure& f) {
     EXPECT_EQ(f.kind(), host::FailureKind::kFieldTooLong);
@@ -157,9 +204,8 @@ TEST(FieldReader, BlockOfLinesAfterOtherBlock) {
     MemorySource src(input, 16);
     convert::FieldReader reader(src);
     reader.skip_fields(skipped);
-    std::string v;
-    reader.next_field(v);
-    EXPECT_EQ(visible(v), want[static_cast<std::size_t>(skipped)]) << skipped;
+    EXPECT_EQ(visible(std::string(reader.next_value())), want[static_cast<std::size_t>(skipped)])
+        << skipped;
   }
 }
 

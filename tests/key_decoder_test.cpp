@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"xterm F5", "\x1b[15~", {0}},
         Case{"xterm Up", "\x1b[A", {0}},
         Case{"Ctrl-Shift-Up", "\x1b[1;6A", {0}},
+        Case{"Alt-Down", "\x1b[1;3B", {0}},
         Case{"rxvt F1", "\x1b[11~", {0}},
         Case{"rxvt Shift-F1 ends in $", "\x1b[23$", {0}},
         Case{"CSI final y is not an answer", "\x1b[1y", {0}},
@@ -92,14 +93,6 @@ TEST(KeyDecoder, ByteAfterEscResetsQuietTime) {
   EXPECT_EQ(d.feed('[').count, 0u);
   EXPECT_EQ(d.quiet(40).count, 0u);  // the 40 ms before '[' do not count
   EXPECT_EQ(d.feed('A').count, 1u);
-}
-
-TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
-  KeyDecoder d;
-  for (unsigned char b : std::string("\x1b[1;3")) EXPECT_EQ(d.feed(b).count, 0u);
-  const host::Keys keys = d.feed('B');
-  ASSERT_EQ(keys.count, 1u);
-  EXPECT_EQ(keys.key[0].byte, 0);
 }
 
 TEST(KeyDecoder, QuietWithNothingPendingGivesNothing) {

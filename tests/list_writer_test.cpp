@@ -57,7 +57,7 @@ TEST(ListWriter, ShortLinesAreExactAcrossBlocks) {
   for (std::size_t i = 0; i < 300; ++i) {
     const std::string_view a(source.data(), i % 17);
     const std::string_view b(source.data() + 3, (i / 17) % 17);
-    w.write_short_line({a, b});
+    w.write_line({a, b}, convert::WithReadSlack{});
     expected.append(a).append(b).append("\r\n");
   }
   w.close();

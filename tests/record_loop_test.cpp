@@ -10,19 +10,15 @@
 #include "host/failure.hpp"
 #include "fuzz/convert_once.hpp"
 #include "memory_system.hpp"
+#include "numbered_lines.hpp"
 
 namespace {
 
 using testing_support::visible;
 
+// Lines A<first> on: field k of a record of them holds Ak.
 std::string lines(int first, int count) {
-  std::string out;
-  for (int i = first; i < first + count; ++i) {
-    out += 'A';
-    out += std::to_string(i);
-    out += "\r\n";
-  }
-  return out;
+  return testing_support::numbered_lines("A", first, count);
 }
 
 // Converts input as the conversion does, then closes the list as the ending would.
@@ -103,7 +99,7 @@ TEST(RecordLoop, LongOutputIsWholeWhateverTheBlocks) {
   std::string expected;
   for (int r = 0; r < 200; ++r) {
     const std::string name = 'R' + std::to_string(r) + 'F';
-    for (int f = 1; f <= 18; ++f) input.append(name).append(std::to_string(f)).append("\r\n");
+    input += testing_support::numbered_lines(name, 1, 18);
     expected.append(name).append("2").append(kBlanks).append(name).append("6\r\n");
   }
   ASSERT_GT(expected.size(), 3 * 512u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "memory_system.hpp"
+#include "numbered_lines.hpp"
 
 namespace {
 
@@ -16,10 +17,12 @@ const std::string kWorking = "Working... please wait...\r\n";
 const std::string kError = "\r\nError while reading file or file not found!\r\n";
 const std::string kBlanks(12, ' ');
 
+// Record n: the lines RnF1 to RnF18.
 std::string record(int n) {
-  std::string out;
-  for (int f = 1; f <= 18; ++f) out.append("R").append(std::to_string(n)).append("F").append(std::to_string(f)).append("\r\n");
-  return out;
+  std::string prefix = "R";
+  prefix += std::to_string(n);
+  prefix += 'F';
+  return testing_support::numbered_lines(prefix, 1, 18);
 }
 
 // Runs the tool on the in-memory disk with the given key input, its standard streams files of

@@ -1,0 +1,47 @@
+// The block index, the first stage of the field reader: what a PWRD block holds that the
+// field rules need, found once a block. All of the reader's vector code is here, behind one
+// choice of way made at start; every way gives the same index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/byte_classes.hpp"
+#include "convert/read_slack.hpp"
+
+namespace convert {
+
+struct BlockIndex {
+  static constexpr std::size_t kBytes = 512;
+  static constexpr std::size_t kWords = kBytes / 64;
+  // Entries past the last LF that listing the LFs may write.
+  static constexpr std::size_t kListSlack = 8;
+
+  // The bytes that are data: up to the first end-of-data mark, or all of them.
+  std::size_t len;
+  bool mark_seen;  // the block holds an end-of-data mark
+  // A full block with no byte of kLineBreaker, in which each byte but the last is a CR exactly
+  // when the byte after it is an LF: every CR has its LF, and every LF but a first byte its
+  // CR. Each of its lines is then one field.
+  bool whole_lines;
+  // For a block of whole lines: where its LFs lie, in order.
+  std::size_t lf_count;
+  std::uint16_t lfs[kBytes + kListSlack];
+  // For any other block: bit i of stops[i / 64] is set when byte i, below len, is one of
+  // kUnquotedStop. The words past len's word are not set.
+  std::uint64_t stops[kWords];
+};
+
+// Indexes the len bytes (at most kBytes) at bytes, which must be readable for kBytes +
+// kReadSlack bytes. The index is written in place: it is read many times for each block, and
+// a copy of it would cost as much as a good part of the indexing.
+void index_block(const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
+
+// The ways index_block may go, for the tests that compare them: byte by byte, 16 bytes at a
+// time (SSE2, every x86-64) and 32 at a time (AVX2, chosen when the processor has it). A way
+// that this build or processor lacks is reported as not available.
+enum class IndexWay { kPortable, kSse2, kAvx2 };
+bool index_way_available(IndexWay way);
+void index_block_by(IndexWay way, const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
+
+}  // namespace convert
