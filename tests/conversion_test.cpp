@@ -2,9 +2,13 @@
 #include "convert/conversion.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "app/command_text.hpp"
 #include "host/failure.hpp"
@@ -45,8 +49,23 @@ TEST(Conversion, WritesTheListInTheCurrentDirectory) {
             "10            5\r\n20            7\r\n");
 }
 
+// A path that names no file, by each host's own rule: on POSIX a drive prefix is a bad name;
+// on Windows it is good, and a drive that does not exist fails at the opening.
+std::string drive_that_names_nothing() {
+#ifdef _WIN32
+  const DWORD drives = GetLogicalDrives();
+  for (char letter = 'Z'; letter >= 'A'; --letter) {
+    if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":\\pwrd";
+  }
+  ADD_FAILURE() << "every drive letter is in use";
+#endif
+  return "c:\\pwrd";
+}
+
 TEST(Conversion, FailuresBeforeTheListOpensLeaveItUntouched) {
-  for (const std::string typed : {"missing", "nodir/pwrd", "adir", "\t", "c:\\pwrd"}) {
+  const std::vector<std::string> paths = {"missing", "nodir/pwrd", "adir", "\t",
+                                          drive_that_names_nothing()};
+  for (const std::string& typed : paths) {
     ScratchDir dir;
     std::filesystem::create_directories("adir");
     ScratchDir::write("LEVELLIM.LST", "old\r\n");

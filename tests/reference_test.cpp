@@ -30,7 +30,8 @@ TEST(Reference, CorpusSeedsAgree) {
     if (bytes.empty()) continue;
     ++seeds;
     for (bool y : {true, false}) {
-      for (std::size_t chunk : {512u, 1u, 7u}) expect_same(bytes.substr(1), y, chunk, entry.path());
+      for (std::size_t chunk : {512u, 1u, 7u})
+        expect_same(bytes.substr(1), y, chunk, entry.path().string());
     }
   }
   EXPECT_GT(seeds, 5);

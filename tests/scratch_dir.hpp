@@ -1,10 +1,10 @@
 // A scratch directory that is the current directory for one test, removed afterwards.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
@@ -12,8 +12,7 @@ namespace testing_support {
 class ScratchDir {
  public:
   ScratchDir() {
-    char tmpl[] = "/tmp/tiersync-test-XXXXXX";
-    path_ = mkdtemp(tmpl);
+    path_ = make_unique_dir().string();
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -32,6 +31,19 @@ class ScratchDir {
   }
 
  private:
+  // A new directory under the host's temporary folder; create_directory is false for a name
+  // that is taken, so two tests never share one.
+  static std::filesystem::path make_unique_dir() {
+    std::random_device seed;
+    std::mt19937_64 rng(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path p = base / ("tiersync-test-" + std::to_string(rng()));
+      if (std::filesystem::create_directory(p)) return p;
+    }
+    throw std::runtime_error("no scratch directory could be made");
+  }
+
   std::string path_;
   std::filesystem::path old_;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build in CI: install the cross compiler, Wine and the GoogleTest sources if they
-# are missing, make the private Wine prefix, then configure, build and run the Windows tests.
+# are missing, make the private Wine prefix, then configure, build, run the unit suite, the
+# Windows host tests, the end-to-end cases and the console test under Wine, and pack the zip.
 # TIERSYNC_WINEPREFIX and JOBS may be set; see tools/wine-run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,10 @@ jobs=${JOBS:-2}
 
 step "install"
 export DEBIAN_FRONTEND=noninteractive
-need=(cmake g++-mingw-w64-x86-64 wine wine64 googletest)
+# The posix thread model of the cross compiler (GoogleTest needs std::mutex), its objdump for
+# the package check, Wine, GoogleTest's sources, tmux for the console, unshare for the full disk.
+need=(cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest tmux
+      python3 util-linux)
 missing=()
 for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -25,7 +29,11 @@ rm -rf build-windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
-step "tests under Wine"
+step "tests under Wine: unit suite, Windows host, end-to-end, console"
 ctest --preset windows -j "$jobs"
+
+step "the zip"
+cpack --preset windows
+bash tests/package/check-windows.sh build-windows
 
 step "done"

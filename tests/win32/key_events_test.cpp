@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyEventCase{"enter", kDown, 1, VK_RETURN, L'\r', kNone, {1, 0x0D}},
         KeyEventCase{"enter on keypad", kDown, 1, VK_RETURN, L'\r', ENHANCED_KEY, {1, 0x0D}},
         KeyEventCase{"escape", kDown, 1, VK_ESCAPE, 0x1B, kNone, {1, 0x1B}},
+        // Wine's console gives Esc no character; it answers no more than Windows' 0x1B does.
+        KeyEventCase{"escape as wine gives it", kDown, 1, VK_ESCAPE, 0, kNone, {1, 0x00}},
         KeyEventCase{"backspace", kDown, 1, VK_BACK, 0x08, kNone, {1, 0x08}},
         KeyEventCase{"tab", kDown, 1, VK_TAB, L'\t', kNone, {1, 0x09}},
         KeyEventCase{"ctrl c", kDown, 1, 'C', 0x03, LEFT_CTRL_PRESSED, {1, 0x03}},

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# End-to-end cases of the Windows build, run under Wine: the cases of run.sh, limits.sh and
+# faults.sh that apply there, with redirected input and output in scratch directories.
+# Where the Windows rules differ from the POSIX ones, the case says so; where Wine differs
+# from Windows, the comment says which behaviour is Wine's.
+# Usage: windows.sh path/to/tiersync.exe (TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
+. "$(dirname "$0")/lib.sh"
+WINE_RUN=$(realpath "$(dirname "$0")/../../tools/wine-run.sh")
+command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
+"$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
+T() { "$WINE_RUN" "$TOOL" "$@"; }
+
+# Wine rebuilds the command line from the Unix words, quoting a word with blanks or a TAB
+# ('a  b' becomes "a  b"); the tool removes the quotes again, as it does on Windows.
+
+begin "no argument: the usage lines, 197 bytes"
+T </dev/null >out; st=$?
+expect_status $st 0 &&
+  expect_file out 'Quellgate v1.0 by Tamsrick =)\r\nSyntax: TIERSYNC.EXE PWRDPath\r\nex.: tiersync c:\\pcb\\main\\pwrd\r\n\r\nThis program is used by the Quellgate    \r\nRun this program every time you change the file PWRD !\r\n\r\n' &&
+  [ "$(wc -c <out)" -eq 197 ] && expect_absent LEVELLIM.LST && pass
+
+begin "only blanks: the usage lines, no key read"
+printf 'y' >in
+{ T "   " >out; cat >rest; } <in
+expect_file rest 'y' && [ "$(wc -c <out)" -eq 197 ] && expect_absent LEVELLIM.LST && pass
+
+begin "answer y after rejected bytes; the byte after it stays unread"
+lines A 1 36 >PWRD
+printf 'a\r\nyY' >in
+{ T pwrd >out; echo "status $?" >st; cat >rest; } <in
+expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$DONE" && expect_file rest 'Y' &&
+  expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
+
+begin "answer N writes 30"
+lines A 1 18 >PWRD
+printf 'N' | T PWRD >out
+expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
+
+begin "rejected bytes: NUL, Ctrl-Z, high bytes, Esc, Enter"
+lines A 1 18 >PWRD
+printf '\000\032\331\356\033\r\n x1n' | T PWRD >out
+expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
+
+for src in empty null abc; do
+  begin "input ends before an answer ($src): prompt only, no list"
+  lines A 1 18 >PWRD
+  case $src in
+    empty) : >in ;;
+    abc) printf 'abc' >in ;;
+  esac
+  # /dev/null reaches the tool as a character device that is not the console, as NUL does.
+  if [ $src = null ]; then T PWRD </dev/null >out; else T PWRD <in >out; fi
+  st=$?
+  expect_status $st 0 && expect_file out "$PROMPT" && expect_absent LEVELLIM.LST && pass
+done
+
+begin "missing PWRD: four lines, an old list unchanged"
+printf 'old\r\n' >LEVELLIM.LST
+printf 'y' | T nothere >out; st=$?
+expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" &&
+  expect_file LEVELLIM.LST 'old\r\n' && pass
+
+begin "missing PWRD, no list before: none created"
+printf 'y' | T nothere >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+
+begin "a TAB as the path is a bad name"
+printf 'y' | T "$(printf '\t')" >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+
+begin "Windows bad names: * ? < > | and a colon past the drive"
+lines A 1 18 >PWRD
+ok=1
+for p in 'PW*RD' 'PWRD?' '<PWRD' 'PWRD>' 'A|B' 'PWRD:S'; do
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST || ok=0
+done
+[ $ok = 1 ] && pass
+
+begin "a directory as the path fails at the opening, before the list"
+mkdir adir
+printf 'old' >LEVELLIM.LST
+printf 'y' | T adir >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old' && pass
+
+begin "24 fields: two lines on disk, then the error"
+lines A 1 24 >PWRD
+printf 'y' | T PWRD >out
+expect_file out "$PROMPT$WORKING$ERROR" &&
+  expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
+
+begin "failure before the first line empties an old list"
+lines A 1 4 >PWRD
+printf 'old stuff' >LEVELLIM.LST
+printf 'y' | T PWRD >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST '' && pass
+
+begin "empty PWRD: an empty list, Done!"
+: >PWRD
+printf 'old' >LEVELLIM.LST
+printf 'y' | T PWRD >out
+expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST '' && pass
+
+# Windows: the tool searches no case; the file system ignores it (here Wine's own lookup on
+# the Unix directory behind Z:).
+begin "mixed-case path is found by the file system; two words name one path"
+mkdir -p Pcb/Main
+lines A 1 18 >Pcb/Main/Pwrd
+lines B 1 18 >'pwrd extra'
+printf 'y' | T 'pcb\main\PWRD' >out1
+cp LEVELLIM.LST first
+printf 'y' | T pwrd extra >out2
+expect_file out1 "$PROMPT$WORKING$DONE" && expect_file first "A2${B12}A6\r\n" &&
+  expect_file out2 "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "B2${B12}B6\r\n" && pass
+
+# Wine would escape a quote inside a Unix word, so the quotes reach the tool as an operator
+# types them only through a batch file, whose line cmd hands on as the raw command line.
+begin "quotes are removed from the tail: a quoted path with blanks names the file"
+mkdir -p 'My Files'
+lines Q 1 18 >'My Files/PWRD'
+exe="Z:$(printf '%s' "$TOOL" | tr / '\\')"
+printf '@%s "My Files\\PWRD"\r\n@%s My" "Files\\PWRD\r\n' "$exe" "$exe" >run.bat
+printf 'yn' | "$WINE_RUN" cmd /c run.bat >out
+expect_file out "$PROMPT$WORKING$DONE$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "Q2${B12}30\r\n" && pass
+
+# Windows: '\' and '/' both separate, '.' and '..' work, and a drive prefix is valid.
+begin "separators, dots and drive prefixes"
+mkdir -p pcb/main sub
+lines D 1 18 >pcb/main/PWRD
+wpath="Z:$(printf '%s' "$PWD" | tr / '\\')"
+ok=1
+for p in 'pcb/main/PWRD' '.\pcb\.\main\..\main\pwrd' 'sub\..\pcb\main\PWRD' "$wpath\\pcb\\main\\PWRD" \
+  "Z:$PWD/pcb/main/pwrd" "$PWD/pcb/main/pwrd"; do
+  rm -f LEVELLIM.LST
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "D2${B12}D6\r\n" || ok=0
+done
+[ $ok = 1 ] && pass
+
+begin "a drive that does not exist fails at the opening"
+printf 'y' | T 'Q:\PCB\PWRD' >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+
+# Windows: the file system drops the blanks that end a name, so this differs from POSIX,
+# where the blanks stay in the name and the opening fails.
+begin "trailing blanks: the file system drops them"
+lines A 1 18 >PWRD
+printf 'y' | T "PWRD  " >out
+expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+
+# Symbolic links made here are Unix ones, which Wine follows as the file system does.
+begin "same file: the list unchanged, for every spelling, a hard link included"
+printf 'old\r\n' >LEVELLIM.LST
+mkdir sub
+ln -s LEVELLIM.LST LINK
+ln LEVELLIM.LST HARD
+ok=1
+for p in LEVELLIM.LST levellim.lst '.\LEVELLIM.LST' 'sub\..\levellim.lst' "Z:$PWD/levellim.lst" LINK HARD; do
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' || ok=0
+done
+[ $ok = 1 ] && pass
+
+begin "more than 512 bytes of output arrive whole"
+: >PWRD
+: >want
+for r in $(seq 1 100); do
+  for f in $(seq 1 18); do printf 'R%dF%d\r\n' "$r" "$f" >>PWRD; done
+  printf 'R%dF2%sR%dF6\r\n' "$r" "$B12" "$r" >>want
+done
+printf 'Y' | T PWRD >out
+cmp -s LEVELLIM.LST want && pass || fail "list differs from want"
+
+begin "list is a directory: the error"
+lines A 1 18 >PWRD
+mkdir LEVELLIM.LST
+printf 'y' | T PWRD >out
+expect_file out "$PROMPT$WORKING$ERROR" && pass
+
+begin "redirected output refused before the question: exit 0, no list"
+printf 'y' | T PWRD >/dev/full 2>err; st=$?
+expect_status $st 0 && expect_absent LEVELLIM.LST && pass
+
+begin "standard output a closed pipe: exit 0, no list"
+lines A 1 18 >PWRD
+python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+p = subprocess.run(sys.argv[1:] + ["PWRD"], input=b"y", stdout=w)
+print("status", p.returncode)' "$WINE_RUN" "$TOOL" >st
+expect_file st 'status 0\n' && expect_absent LEVELLIM.LST && pass
+
+# Windows: the list's sharing mode refuses a second writer while the first run holds it.
+# The first run reads PWRD from a FIFO, so it holds the list for as long as the FIFO is open.
+begin "a list that another run holds: the second run's error, the first run's list"
+mkfifo PWRD
+printf 'y' | T PWRD >out.first &
+first=$!
+exec 7>PWRD  # the first run has opened PWRD once this returns
+deadline=$((SECONDS + 20))
+while [ ! -e LEVELLIM.LST ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+lines H 1 18 >HELD
+printf 'y' | T HELD >out.second
+lines F 1 18 >&7
+exec 7>&-
+wait $first
+expect_file out.second "$PROMPT$WORKING$ERROR" && expect_file out.first "$PROMPT$WORKING$DONE" &&
+  expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
+
+# A full disk: a 4 KiB tmpfs in a private mount namespace, reached as Z:\... The wineserver
+# does the file calls, so the namespace needs a wineserver of its own: the directory where
+# the prefix's running server listens is hidden there, and the server started inside is
+# ended before the namespace goes. (Debian's Wine names that directory in the prefix's
+# "wineserver" file; upstream's is /tmp/.wine-UID.)
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
+  unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
+  prefix=${TIERSYNC_WINEPREFIX:-${TMPDIR:-/tmp}/tiersync-wine-$(id -u)}  # as tools/wine-run.sh
+  on_small_disk() {
+    local pwrd=$1 filler=$2
+    mkdir -p disk
+    printf 'y' | unshare -m sh -c '
+      if [ -f "$5/wineserver" ]; then server=/tmp/$(cat "$5/wineserver"); else server=/tmp/.wine-$(id -u); fi
+      if [ -d "$server" ]; then mount -t tmpfs -o mode=700 tmpfs "$server" || exit 98; fi
+      mount -t tmpfs -o size=4k tmpfs disk || exit 99
+      cd disk
+      if [ "$4" -gt 0 ]; then head -c "$4" /dev/zero >filler 2>/dev/null; fi
+      "$1" "$2" "$3"; echo "status $?" >&2
+      cp LEVELLIM.LST ../list 2>/dev/null
+      WINEPREFIX="$5" wineserver -k 2>/dev/null
+    ' sh "$WINE_RUN" "$TOOL" "$pwrd" "$filler" "$prefix" >out 2>st
+  }
+
+  begin "disk fills during the loop: the error, the list holds whole blocks"
+  : >"$DIR/PWRD"
+  for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
+  on_small_disk "Z:$DIR/PWRD" 0
+  size=$(wc -c <list)
+  want=$(for r in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
+  expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
+    [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
+    { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }
+
+  begin "disk fills during the ending's write-out: the error, then the Disk full report"
+  lines A 1 24 >"$DIR/PWRD"
+  on_small_disk "Z:$DIR/PWRD" 4096
+  # Windows refuses the write-out (0003:0040). Wine refuses the cut before it (0003:0030):
+  # its SetEndOfFile writes a byte past the new end and cuts it off again, also when the
+  # length stays 0, and on a full disk that byte finds no room.
+  report='\r\nDisk full in line No line number in module TIERSYNC at address'
+  if cmp -s out <(printf "$PROMPT$WORKING$ERROR$report 0003:0030\r\n"); then
+    echo "    Wine: the cut is refused"
+  else
+    expect_file out "$PROMPT$WORKING$ERROR$report 0003:0040\r\n"
+  fi && expect_file st 'status 0\n' && expect_file list '' && pass
+else
+  echo "SKIPPED  the disk-full cases: this machine does not allow a private tmpfs mount"
+fi
+
+finish

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The Windows build on a real console: Wine's console in a tmux pane shows the tool's screen
+# buffer. Checks the light-blue usage screen, the hidden cursor while the question waits, the
+# keys that never answer, and the cursor shown again at the end.
+# Usage: wine-console.sh path/to/tiersync.exe (TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
+#
+# Where Wine departs from Windows:
+# - Esc arrives as VK 27 with no character (Windows gives 0x1B); neither answers.
+# - Ctrl-C arrives as a CTRL_C_EVENT for the control handler even with processed input off
+#   (Windows then gives a key with 0x03); the handler swallows it, and a key would not answer.
+# - While the cursor is hidden, Wine leaves the terminal's cursor where it last drew, so only
+#   its visibility is checked then; its place is checked once it is shown again.
+. "$(dirname "$0")/../e2e/lib.sh"
+WINE_RUN=$(realpath "$(dirname "$0")/../../tools/wine-run.sh")
+command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
+command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
+"$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
+# A tmux server of its own for each case, so a server still going away is never reused.
+SOCK=""
+tm() { tmux -L "$SOCK" "$@"; }
+trap '[ -z "$SOCK" ] || tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$ROOT"' EXIT
+
+# Starts an 80 x 25 pane that runs the tool with the given command tail under Wine, records
+# its exit status, then stays open.
+start() {
+  [ -z "$SOCK" ] || tm kill-server 2>/dev/null
+  SOCK="tiersync-wine-$$-$((PASS + FAIL))"
+  printf '"%s" "%s" %s\necho "$?" >status\ntouch ended\nexec sleep 600\n' \
+    "$WINE_RUN" "$TOOL" "$1" >pane.sh
+  tm -f /dev/null new-session -d -x 80 -y 25 "cd '$DIR' && bash --norc --noprofile pane.sh 2>pane.err"
+}
+
+screen() { tm capture-pane -p; }
+colours() { tm capture-pane -p -e; }
+cursor_flag() { tm display -p '#{cursor_flag}'; }
+cursor() { tm display -p '#{cursor_x} #{cursor_y} #{cursor_flag}'; }
+
+# Polls until the check succeeds, or gives up after 20 s: a cold Wine takes seconds to start.
+wait_until() {
+  local what=$1 deadline=$((SECONDS + 20))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && { fail "timed out waiting for $what"; screen | sed 's/^/    | /'; return 1; }
+    sleep 0.05
+  done
+}
+shows() { screen | grep -qF -- "$1"; }
+wait_text() { wait_until "the text: $1" shows "$1"; }
+wait_ended() { wait_until "the end of the run" test -e ended; }
+
+# expect_screen "row1" "row2" ...: the whole screen, rows after the given ones blank.
+expect_screen() {
+  local want got
+  want=$(printf '%s\n' "$@"; for _ in $(seq $(($# + 1)) 25); do echo; done)
+  got=$(screen)
+  if [ "$got" != "$want" ]; then
+    fail "screen differs"
+    diff <(echo "$want") <(echo "$got") | sed 's/^/    /' | head -20
+    return 1
+  fi
+}
+
+expect_cursor() {
+  local got
+  got=$(cursor)
+  [ "$got" = "$1" ] || { fail "cursor is '$got', wanted '$1' (x y visible)"; return 1; }
+}
+
+USAGE=("Quellgate v1.0 by Tamsrick =)" "Syntax: TIERSYNC.EXE PWRDPath" 'ex.: tiersync c:\pcb\main\pwrd'
+  "" "This program is used by the Quellgate" "Run this program every time you change the file PWRD !" "")
+Q="Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?"
+
+begin "usage in light blue; the cursor shown after it"
+start ""
+# capture-pane -e writes a colour where it changes: the usage rows hold one, light blue.
+wait_ended && expect_screen "${USAGE[@]}" && expect_file status '0\n' && expect_absent LEVELLIM.LST &&
+  { colours | head -1 | grep -qF $'\e[94mQuellgate' || { fail "row 1 is not light blue"; colours | head -2 | cat -v; false; }; } &&
+  { ! colours | sed -n 2,7p | grep -qF $'\e[' || { fail "rows 2 to 7 change colour"; false; }; } &&
+  expect_cursor "0 7 1" && pass
+
+# The keys go in one after another, then a settle time: nothing is expected to happen, so
+# there is no event to wait for. The answer sent last tells whether one of them answered.
+rejected_then() {
+  local answer=$1 before after
+  shift
+  wait_text "$Q" || return 1
+  [ "$(cursor_flag)" = 0 ] || { fail "the cursor is shown while the question waits"; return 1; }
+  before=$(colours)
+  for k in "$@"; do tm send-keys "$k"; done
+  sleep 0.5
+  after=$(colours)
+  [ "$before" = "$after" ] || { fail "a rejected key changed the screen"; return 1; }
+  [ ! -e ended ] || { fail "a rejected key ended the question"; return 1; }
+  [ "$(cursor_flag)" = 0 ] || { fail "a rejected key showed the cursor"; return 1; }
+  tm send-keys "$answer"
+  wait_ended
+}
+
+begin "question: cursor hidden; F1, Up, M-y, Esc and Ctrl-C change nothing; n answers"
+lines A 1 18 >PWRD
+start pwrd
+rejected_then n F1 Up M-y M-Y Escape C-c &&
+  expect_screen "$Q" "Working... please wait..." "Done!" && expect_cursor "0 3 1" &&
+  expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
+
+begin "question: F1, Up, M-n and Esc change nothing; y gives Done! and the list"
+lines A 1 36 >PWRD
+start pwrd
+rejected_then y F1 Up M-n M-N Escape F12 Home &&
+  expect_screen "$Q" "Working... please wait..." "Done!" && expect_cursor "0 3 1" &&
+  expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
+
+begin "the error screen: a missing PWRD after y"
+start nothere
+wait_text "$Q" && tm send-keys y && wait_ended &&
+  expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" &&
+  expect_cursor "0 4 1" && expect_absent LEVELLIM.LST && pass
+
+finish
