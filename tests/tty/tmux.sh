@@ -4,7 +4,8 @@
 . "$(dirname "$0")/../e2e/lib.sh"
 T="$TOOL"
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
-SOCK="tiersync-$$"
+PANES=0
+SOCK="tiersync-$$-$PANES"
 tm() { tmux -L "$SOCK" "$@"; }
 trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$ROOT"' EXIT
 
@@ -12,6 +13,10 @@ trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$ROOT"' EXIT
 # settings before and after the tool, and the tool's exit status, then stays open.
 start() {
   tm kill-server 2>/dev/null
+  # A server of its own for each case: a new session right after kill-server on the same
+  # socket can meet the old server on its way out.
+  PANES=$((PANES + 1))
+  SOCK="tiersync-$$-$PANES"
   cat >wrap.sh <<WRAP
 stty -g >before
 . ./pane.sh
