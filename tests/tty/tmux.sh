@@ -2,6 +2,7 @@
 # The tool in a real terminal under tmux: the screen cell by cell, the hidden cursor, the keys
 # that must not answer, type-ahead, break keys, signals, and the terminal handed back intact.
 . "$(dirname "$0")/../e2e/lib.sh"
+. "$(dirname "$0")/screen_checks.sh"
 T="$TOOL"
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 PANES=0
@@ -49,31 +50,9 @@ wait_file() {
   done
 }
 
-# expect_screen "row1" "row2" ...: the whole screen, rows after the given ones blank.
-expect_screen() {
-  local want got
-  want=$(printf '%s\n' "$@"; for _ in $(seq $(($# + 1)) 25); do echo; done)
-  got=$(screen)
-  if [ "$got" != "$want" ]; then
-    fail "screen differs"
-    diff <(echo "$want") <(echo "$got") | sed 's/^/    /' | head -20
-    return 1
-  fi
-}
-
-expect_cursor() {
-  local got
-  got=$(cursor)
-  [ "$got" = "$1" ] || { fail "cursor is '$got', wanted '$1' (x y visible)"; return 1; }
-}
-
 same_settings() {
   cmp -s before after || { fail "terminal settings changed: $(cat before) -> $(cat after)"; return 1; }
 }
-
-USAGE=("Quellgate v1.0 by Tamsrick =)" "Syntax: TIERSYNC.EXE PWRDPath" 'ex.: tiersync c:\pcb\main\pwrd'
-  "" "This program is used by the Quellgate" "Run this program every time you change the file PWRD !" "")
-Q="Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?"
 
 begin "usage at 80x25 in light blue, over a screen of other colours"
 printf 'printf "\\033[41;33mRED ON YELLOW\\033[0m\\n"\n"%s"\n' "$T" >pane.sh

@@ -11,6 +11,7 @@
 # - While the cursor is hidden, Wine leaves the terminal's cursor where it last drew, so only
 #   its visibility is checked then; its place is checked once it is shown again.
 . "$(dirname "$0")/../e2e/lib.sh"
+. "$(dirname "$0")/screen_checks.sh"
 WINE_RUN=$(realpath "$(dirname "$0")/../../tools/wine-run.sh")
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
@@ -47,28 +48,6 @@ wait_until() {
 shows() { screen | grep -qF -- "$1"; }
 wait_text() { wait_until "the text: $1" shows "$1"; }
 wait_ended() { wait_until "the end of the run" test -e ended; }
-
-# expect_screen "row1" "row2" ...: the whole screen, rows after the given ones blank.
-expect_screen() {
-  local want got
-  want=$(printf '%s\n' "$@"; for _ in $(seq $(($# + 1)) 25); do echo; done)
-  got=$(screen)
-  if [ "$got" != "$want" ]; then
-    fail "screen differs"
-    diff <(echo "$want") <(echo "$got") | sed 's/^/    /' | head -20
-    return 1
-  fi
-}
-
-expect_cursor() {
-  local got
-  got=$(cursor)
-  [ "$got" = "$1" ] || { fail "cursor is '$got', wanted '$1' (x y visible)"; return 1; }
-}
-
-USAGE=("Quellgate v1.0 by Tamsrick =)" "Syntax: TIERSYNC.EXE PWRDPath" 'ex.: tiersync c:\pcb\main\pwrd'
-  "" "This program is used by the Quellgate" "Run this program every time you change the file PWRD !" "")
-Q="Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?"
 
 begin "usage in light blue; the cursor shown after it"
 start ""
