@@ -13,60 +13,7 @@ T() { "$WINE_RUN" "$TOOL" "$@"; }
 # Wine rebuilds the command line from the Unix words, quoting a word with blanks or a TAB
 # ('a  b' becomes "a  b"); the tool removes the quotes again, as it does on Windows.
 
-begin "no argument: the usage lines, 197 bytes"
-T </dev/null >out; st=$?
-expect_status $st 0 &&
-  expect_file out 'Quellgate v1.0 by Tamsrick =)\r\nSyntax: TIERSYNC.EXE PWRDPath\r\nex.: tiersync c:\\pcb\\main\\pwrd\r\n\r\nThis program is used by the Quellgate    \r\nRun this program every time you change the file PWRD !\r\n\r\n' &&
-  [ "$(wc -c <out)" -eq 197 ] && expect_absent LEVELLIM.LST && pass
-
-begin "only blanks: the usage lines, no key read"
-printf 'y' >in
-{ T "   " >out; cat >rest; } <in
-expect_file rest 'y' && [ "$(wc -c <out)" -eq 197 ] && expect_absent LEVELLIM.LST && pass
-
-begin "answer y after rejected bytes; the byte after it stays unread"
-lines A 1 36 >PWRD
-printf 'a\r\nyY' >in
-{ T pwrd >out; echo "status $?" >st; cat >rest; } <in
-expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$DONE" && expect_file rest 'Y' &&
-  expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
-
-begin "answer N writes 30"
-lines A 1 18 >PWRD
-printf 'N' | T PWRD >out
-expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
-
-begin "rejected bytes: NUL, Ctrl-Z, high bytes, Esc, Enter"
-lines A 1 18 >PWRD
-printf '\000\032\331\356\033\r\n x1n' | T PWRD >out
-expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
-
-for src in empty null abc; do
-  begin "input ends before an answer ($src): prompt only, no list"
-  lines A 1 18 >PWRD
-  case $src in
-    empty) : >in ;;
-    abc) printf 'abc' >in ;;
-  esac
-  # /dev/null reaches the tool as a character device that is not the console, as NUL does.
-  if [ $src = null ]; then T PWRD </dev/null >out; else T PWRD <in >out; fi
-  st=$?
-  expect_status $st 0 && expect_file out "$PROMPT" && expect_absent LEVELLIM.LST && pass
-done
-
-begin "missing PWRD: four lines, an old list unchanged"
-printf 'old\r\n' >LEVELLIM.LST
-printf 'y' | T nothere >out; st=$?
-expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" &&
-  expect_file LEVELLIM.LST 'old\r\n' && pass
-
-begin "missing PWRD, no list before: none created"
-printf 'y' | T nothere >out
-expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
-
-begin "a TAB as the path is a bad name"
-printf 'y' | T "$(printf '\t')" >out
-expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+. "$(dirname "$0")/shared_cases.sh"
 
 begin "Windows bad names: * ? < > | and a colon past the drive"
 lines A 1 18 >PWRD
@@ -76,30 +23,6 @@ for p in 'PW*RD' 'PWRD?' '<PWRD' 'PWRD>' 'A|B' 'PWRD:S'; do
   expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST || ok=0
 done
 [ $ok = 1 ] && pass
-
-begin "a directory as the path fails at the opening, before the list"
-mkdir adir
-printf 'old' >LEVELLIM.LST
-printf 'y' | T adir >out
-expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old' && pass
-
-begin "24 fields: two lines on disk, then the error"
-lines A 1 24 >PWRD
-printf 'y' | T PWRD >out
-expect_file out "$PROMPT$WORKING$ERROR" &&
-  expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
-
-begin "failure before the first line empties an old list"
-lines A 1 4 >PWRD
-printf 'old stuff' >LEVELLIM.LST
-printf 'y' | T PWRD >out
-expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST '' && pass
-
-begin "empty PWRD: an empty list, Done!"
-: >PWRD
-printf 'old' >LEVELLIM.LST
-printf 'y' | T PWRD >out
-expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST '' && pass
 
 # Windows: the tool searches no case; the file system ignores it (here Wine's own lookup on
 # the Unix directory behind Z:).
