@@ -2,6 +2,8 @@
 # End-to-end cases: the built tool with redirected input and output in scratch directories.
 . "$(dirname "$0")/lib.sh"
 T() { "$TOOL" "$@"; }
+SEP=/
+full_path() { echo "$PWD/$1"; }
 
 . "$(dirname "$0")/shared_cases.sh"
 
@@ -24,28 +26,6 @@ begin "a pipe is read like a file"
 printf 'y' | T <(lines P 1 18) >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "P2${B12}P6\r\n" && pass
 
-begin "same file: the list unchanged, for every spelling"
-printf 'old\r\n' >LEVELLIM.LST
-mkdir sub
-ln -s LEVELLIM.LST LINK
-ln LEVELLIM.LST HARD
-ok=1
-for p in LEVELLIM.LST levellim.lst ./LEVELLIM.LST sub/../levellim.lst "$PWD/levellim.lst" LINK HARD; do
-  printf 'y' | T "$p" >out
-  expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' || ok=0
-done
-[ $ok = 1 ] && pass
-
-begin "more than 512 bytes of output arrive whole"
-: >PWRD
-: >want
-for r in $(seq 1 100); do
-  for f in $(seq 1 18); do printf 'R%dF%d\r\n' "$r" "$f" >>PWRD; done
-  printf 'R%dF2%sR%dF6\r\n' "$r" "$B12" "$r" >>want
-done
-printf 'Y' | T PWRD >out
-cmp -s LEVELLIM.LST want && pass || fail "list differs from want"
-
 begin "list is /dev/full: the error, no hang"
 lines A 1 18 >PWRD
 ln -s /dev/full LEVELLIM.LST
@@ -63,12 +43,6 @@ lines A 1 18 >PWRD
 mkfifo LEVELLIM.LST
 printf 'y' | timeout 10 "$TOOL" PWRD >out; st=$?
 expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" && pass
-
-begin "list is a directory: the error"
-lines A 1 18 >PWRD
-mkdir LEVELLIM.LST
-printf 'y' | T PWRD >out
-expect_file out "$PROMPT$WORKING$ERROR" && pass
 
 begin "a read error in PWRD: the error, the old list emptied"
 printf 'old' >LEVELLIM.LST

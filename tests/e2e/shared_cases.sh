@@ -1,6 +1,8 @@
 # The end-to-end cases that hold alike on every host: the usage bytes, the answers, the
 # redirected streams, the error cases and the list they leave. The script that sources this
-# defines T, which runs the tool of its host with the given words.
+# defines T, which runs the tool of its host with the given words; SEP, the separator that its
+# paths are spelled with here; and full_path NAME, the full path of NAME in the current
+# directory as the tool takes it.
 
 begin "no argument: the usage lines, 197 bytes"
 T </dev/null >out; st=$?
@@ -80,4 +82,35 @@ begin "empty PWRD: an empty list, Done!"
 printf 'old' >LEVELLIM.LST
 printf 'y' | T PWRD >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST '' && pass
+
+# Symbolic links are made with ln -s, which on Windows (Wine) gives a Unix link that the file
+# system follows.
+begin "same file: the list unchanged, for every spelling, a hard link included"
+printf 'old\r\n' >LEVELLIM.LST
+mkdir sub
+ln -s LEVELLIM.LST LINK
+ln LEVELLIM.LST HARD
+ok=1
+for p in LEVELLIM.LST levellim.lst ".${SEP}LEVELLIM.LST" "sub${SEP}..${SEP}levellim.lst" \
+  "$(full_path levellim.lst)" LINK HARD; do
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' || ok=0
+done
+[ $ok = 1 ] && pass
+
+begin "more than 512 bytes of output arrive whole"
+: >PWRD
+: >want
+for r in $(seq 1 100); do
+  for f in $(seq 1 18); do printf 'R%dF%d\r\n' "$r" "$f" >>PWRD; done
+  printf 'R%dF2%sR%dF6\r\n' "$r" "$B12" "$r" >>want
+done
+printf 'Y' | T PWRD >out
+cmp -s LEVELLIM.LST want && pass || fail "list differs from want"
+
+begin "list is a directory: the error"
+lines A 1 18 >PWRD
+mkdir LEVELLIM.LST
+printf 'y' | T PWRD >out
+expect_file out "$PROMPT$WORKING$ERROR" && pass
 

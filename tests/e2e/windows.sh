@@ -9,6 +9,9 @@ WINE_RUN=$(realpath "$(dirname "$0")/../../tools/wine-run.sh")
 command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
 "$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
 T() { "$WINE_RUN" "$TOOL" "$@"; }
+# Windows separators; the Unix directories are reached through Wine's Z: drive.
+SEP='\'
+full_path() { echo "Z:$PWD/$1"; }
 
 # Wine rebuilds the command line from the Unix words, quoting a word with blanks or a TAB
 # ('a  b' becomes "a  b"); the tool removes the quotes again, as it does on Windows.
@@ -70,35 +73,6 @@ begin "trailing blanks: the file system drops them"
 lines A 1 18 >PWRD
 printf 'y' | T "PWRD  " >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
-
-# Symbolic links made here are Unix ones, which Wine follows as the file system does.
-begin "same file: the list unchanged, for every spelling, a hard link included"
-printf 'old\r\n' >LEVELLIM.LST
-mkdir sub
-ln -s LEVELLIM.LST LINK
-ln LEVELLIM.LST HARD
-ok=1
-for p in LEVELLIM.LST levellim.lst '.\LEVELLIM.LST' 'sub\..\levellim.lst' "Z:$PWD/levellim.lst" LINK HARD; do
-  printf 'y' | T "$p" >out
-  expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' || ok=0
-done
-[ $ok = 1 ] && pass
-
-begin "more than 512 bytes of output arrive whole"
-: >PWRD
-: >want
-for r in $(seq 1 100); do
-  for f in $(seq 1 18); do printf 'R%dF%d\r\n' "$r" "$f" >>PWRD; done
-  printf 'R%dF2%sR%dF6\r\n' "$r" "$B12" "$r" >>want
-done
-printf 'Y' | T PWRD >out
-cmp -s LEVELLIM.LST want && pass || fail "list differs from want"
-
-begin "list is a directory: the error"
-lines A 1 18 >PWRD
-mkdir LEVELLIM.LST
-printf 'y' | T PWRD >out
-expect_file out "$PROMPT$WORKING$ERROR" && pass
 
 begin "redirected output refused before the question: exit 0, no list"
 printf 'y' | T PWRD >/dev/full 2>err; st=$?
