@@ -8,7 +8,6 @@
 
 #include "host/key_decoder.hpp"
 #include "host/keyboard.hpp"
-#include "host/posix_io.hpp"
 #include "host/signals.hpp"
 
 namespace host {
@@ -23,15 +22,6 @@ Keyboard::Keyboard(System& sys, bool console, Handle in)
     : sys_(sys), in_(in), console_(console ? std::make_unique<Console>() : nullptr) {}
 
 Keyboard::~Keyboard() = default;
-
-// A failed read counts as the end of input; it is never taken as a key.
-std::optional<std::uint8_t> Keyboard::read_byte() {
-  std::uint8_t b = 0;
-  const Moved got =
-      console_ ? posix::read_some(static_cast<int>(in_), &b, 1) : sys_.read(in_, &b, 1);
-  if (got.failure || got.bytes != 1) return std::nullopt;
-  return b;
-}
 
 std::optional<std::uint8_t> Keyboard::read_key() {
   if (!console_) return read_byte();

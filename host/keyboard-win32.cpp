@@ -25,14 +25,6 @@ Keyboard::Keyboard(System& sys, bool console, Handle in)
 
 Keyboard::~Keyboard() = default;
 
-// One byte of redirected input; zero bytes, a broken pipe or an error is the end of it.
-std::optional<std::uint8_t> Keyboard::read_byte() {
-  std::uint8_t b = 0;
-  const Moved got = sys_.read(in_, &b, 1);
-  if (got.failure || got.bytes != 1) return std::nullopt;
-  return b;
-}
-
 std::optional<std::uint8_t> Keyboard::read_key() {
   if (!console_) return read_byte();
   Console& c = *console_;

@@ -11,8 +11,8 @@ namespace host {
 
 class Keyboard {
  public:
-  // console: standard input is the console, read as keystrokes; otherwise in is read one byte
-  // at a time through sys.
+  // console: standard input is the console, read as keystrokes; otherwise each byte of in,
+  // read one at a time through sys, is a key.
   Keyboard(System& sys, bool console, Handle in);
   ~Keyboard();
   Keyboard(const Keyboard&) = delete;

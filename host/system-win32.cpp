@@ -7,7 +7,6 @@
 
 #include "host/bad_name-win32.hpp"
 #include "host/failure_codes-win32.hpp"
-#include "host/signals.hpp"
 #include "host/system.hpp"
 #include "host/wide_text-win32.hpp"
 #include "host/win32_io.hpp"
