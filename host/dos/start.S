@@ -1,0 +1,45 @@
+// The .COM's entry at 0x100: sets up the machine as the 16-bit C++ code expects it, calls
+// dos_main and ends with exit code 0 should it ever return.
+// At entry DOS has CS = DS = ES = SS = the PSP's segment, all conventional memory allocated to
+// the program and SP near 0xFFFE; nothing else is promised: the direction flag, .bss and the
+// upper halves of the 32-bit registers may hold anything.
+        .code16
+        .section .text.dos_start, "ax", @progbits
+        .globl _start
+_start:
+        cld                             // string instructions count upwards, as GCC assumes
+        // Enough memory for image, .bss and stack? PSP:2 is the segment just past our block.
+        movw    2, %ax
+        movw    %cs, %dx
+        subw    %dx, %ax
+        cmpw    $__memory_paragraphs, %ax
+        jb      .Lno_memory
+        // A stack of our own above .bss; ESP's upper half 0, as 32-bit addressing uses all of it.
+        movl    $__stack_top, %esp
+        xorl    %ebp, %ebp
+        // DOS leaves old memory contents behind: zero .bss.
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep     stosb
+        // Hand back the memory past the stack (ES = PSP), so a child or a resident program fits.
+        movw    $__memory_paragraphs, %bx
+        movb    $0x4a, %ah
+        int     $0x21
+        calll   dos_main
+        movw    $0x4c00, %ax
+        int     $0x21
+
+.Lno_memory:
+        movw    $.Lno_memory_text, %dx
+        movb    $0x09, %ah              // DS:DX text ended by '$'
+        int     $0x21
+        movw    $0x4c00, %ax
+        int     $0x21
+
+        .section .rodata.dos_start, "a", @progbits
+.Lno_memory_text:
+        .ascii  "Not enough memory\r\n$"
+
+        .section .note.GNU-stack, "", @progbits
