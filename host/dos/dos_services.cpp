@@ -1,0 +1,158 @@
+// The INT 21h wrappers. Each asm block names every register DOS reads or changes; segment
+// registers that a call needs or changes are saved and restored inside the block.
+#include "host/dos/dos_services.hpp"
+
+namespace dos {
+namespace {
+
+uint16_t ah(uint8_t function) {
+  return static_cast<uint16_t>(function << 8);
+}
+
+}  // namespace
+
+Version version() {
+  uint16_t ax = 0x3000, bx, cx;
+  asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=c"(cx));  // BL:CX is the OEM serial
+  return {static_cast<uint8_t>(ax), static_cast<uint8_t>(ax >> 8)};
+}
+
+Result device_information(uint16_t handle) {
+  uint16_t ax = 0x4400, dx;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=d"(dx), "=@ccc"(carry) : "b"(handle));
+  return {carry ? ax : dx, carry};
+}
+
+bool break_checking() {
+  uint16_t ax = 0x3300, dx;
+  asm volatile("int $0x21" : "+a"(ax), "=d"(dx));
+  return (dx & 0xFF) != 0;
+}
+
+void set_break_checking(bool on) {
+  uint16_t ax = 0x3301;
+  asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(on ? 1 : 0)));
+}
+
+FarPtr interrupt_vector(uint8_t number) {
+  uint16_t ax = ah(0x35) | number, bx, es;
+  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %2\n\tpopw %%es"
+               : "+a"(ax), "=b"(bx), "=d"(es));
+  return {bx, es};
+}
+
+void set_interrupt_vector(uint8_t number, FarPtr to) {
+  uint16_t ax = ah(0x25) | number;
+  asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tint $0x21\n\tpopw %%ds"
+               : "+a"(ax)
+               : "d"(to.offset), "r"(to.segment)
+               : "memory");
+}
+
+Result open(const char* name, uint8_t mode) {
+  uint16_t ax = ah(0x3D) | mode;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(name) : "memory");
+  return {ax, carry};
+}
+
+Result create(const char* name, uint16_t attributes) {
+  uint16_t ax = ah(0x3C);
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(name), "c"(attributes) : "memory");
+  return {ax, carry};
+}
+
+Result read(uint16_t handle, void* buffer, uint16_t n) {
+  uint16_t ax = ah(0x3F);
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(carry)
+               : "b"(handle), "c"(n), "d"(buffer)
+               : "memory");
+  return {ax, carry};
+}
+
+Result write(uint16_t handle, const void* buffer, uint16_t n) {
+  uint16_t ax = ah(0x40);
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(carry)
+               : "b"(handle), "c"(n), "d"(buffer)
+               : "memory");
+  return {ax, carry};
+}
+
+SeekResult seek(uint16_t handle, int32_t offset, uint8_t origin) {
+  uint16_t ax = ah(0x42) | origin;
+  uint16_t dx = static_cast<uint16_t>(offset);
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "+d"(dx), "=@ccc"(carry)
+               : "b"(handle), "c"(static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16)));
+  if (carry) return {0, ax, true};
+  return {(static_cast<uint32_t>(dx) << 16) | ax, 0, false};
+}
+
+Result close(uint16_t handle) {
+  uint16_t ax = ah(0x3E);
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "b"(handle));
+  return {ax, carry};
+}
+
+uint8_t current_drive() {
+  uint16_t ax = ah(0x19);
+  asm volatile("int $0x21" : "+a"(ax));
+  return static_cast<uint8_t>(ax);
+}
+
+Result current_directory(uint8_t drive, char (&directory)[64]) {
+  uint16_t ax = ah(0x47);
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(carry)
+               : "d"(static_cast<uint16_t>(drive)), "S"(directory)
+               : "memory");
+  return {ax, carry};
+}
+
+ExtendedError extended_error() {
+  // DOS changes CL, DX, SI, DI, BP, DS and ES here.
+  uint16_t ax = ah(0x59), bx = 0, cx;
+  asm volatile(
+      "pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es\n\tpopw %%ds\n\tpopl %%ebp"
+      : "+a"(ax), "+b"(bx), "=c"(cx)
+      :
+      : "edx", "esi", "edi");
+  return {ax, static_cast<uint8_t>(bx >> 8), static_cast<uint8_t>(bx),
+          static_cast<uint8_t>(cx >> 8)};
+}
+
+void disk_reset() {
+  uint16_t ax = ah(0x0D);
+  asm volatile("int $0x21" : "+a"(ax) : : "memory");
+}
+
+uint8_t flush_and_read_key() {
+  uint16_t ax = 0x0C07;
+  asm volatile("int $0x21" : "+a"(ax));
+  return static_cast<uint8_t>(ax);
+}
+
+void terminate(uint8_t code) {
+  asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(ah(0x4C) | code)));
+  __builtin_unreachable();
+}
+
+const char* command_tail() {
+  // Through a register, so that GCC sees no constant address it would take for a null offset.
+  uintptr_t tail = 0x81;
+  asm("" : "+r"(tail));
+  return reinterpret_cast<const char*>(tail);
+}
+
+}  // namespace dos
