@@ -6,6 +6,8 @@
 //   KEY [N]         N keys (default 1) read through the BIOS, then how many were left
 //   WAIT            the DOS key wait (AX=0C07h: flush, then read), and the ticks it took
 //   CUT FILE        whether a zero-byte write cuts FILE where the file pointer stands
+//   FULL FILE [N]   N bytes (hexadecimal, default 0), then 512-byte writes to FILE until the
+//                   disk is full, and what the last write gave
 //   CRIT FILE [NONE] a write to FILE with the critical-error handler in place (NONE: without),
 //                   for a batch in which I24.COM makes that write a write-protect error
 //   DIV             a division by zero with the divide-error hook in place
@@ -273,9 +275,33 @@ void cut(OutFile& out, const char* name) {
   out.text("SIZE ").decimal(end.position).text(" REOPENED ").decimal(reopened.position).line();
 }
 
+// DOS reports a full disk as a write that took fewer bytes than asked, with carry clear.
+void fill(OutFile& out, const char* name, const char* first_word) {
+  static uint8_t block[512];
+  uint32_t first = 0;
+  if (*first_word != '\0' && (!dostest::parse_hex(first_word, first) || first > sizeof block)) {
+    first = 0;
+  }
+  dos::Result f = dos::create(name, 0);
+  if (!check(out, "create", !f.failed)) return;
+  if (first != 0) dos::write(f.value, block, static_cast<uint16_t>(first));
+  uint32_t blocks = 0;
+  dos::Result w;
+  do {
+    w = dos::write(f.value, block, sizeof block);
+    if (!w.failed && w.value == sizeof block) ++blocks;
+  } while (!w.failed && w.value == sizeof block && blocks < 0xFFFF);
+  dos::SeekResult end = dos::seek(f.value, 0, dos::kSeekEnd);
+  dos::Result closed = dos::close(f.value);
+  out.text("BLOCKS ").decimal(blocks).text(" LAST ").text(w.failed ? "ERROR " : "");
+  out.hex(w.value, 4).text(" SIZE ").decimal(end.position).line();
+  check(out, "close", !closed.failed);
+}
+
 void critical(OutFile& out, const char* name, bool with_handler) {
+  // The report stays in its buffer until the write below is over: I24.COM takes the next write
+  // to any file, and the report's own is no test of the handler.
   out.text(with_handler ? "HANDLER OURS" : "HANDLER NONE").line();
-  out.flush();  // on disk already, should the write below end the program
   if (with_handler) dos::install_critical_error_handler();
   dos::Result f = dos::create(name, 0);
   if (!check(out, "create", !f.failed)) return;
@@ -318,7 +344,8 @@ void divide_by_zero(OutFile& out) {
   fault_report = &out;
   dos::install_divide_error_handler(on_fault);
   volatile uint16_t zero = 0;
-  out.text("QUOTIENT ").decimal(divide(7, zero)).line();  // only if the hook failed
+  uint16_t quotient = divide(7, zero);
+  out.text("QUOTIENT ").decimal(quotient).line();  // only if the hook failed
 }
 
 void set_mode(const char* mode_word, const char* rows_word) {
@@ -380,6 +407,8 @@ extern "C" void dos_main() {
     wait_key(out);
   } else if (dostest::same_word(task, "CUT")) {
     cut(out, words[2]);
+  } else if (dostest::same_word(task, "FULL")) {
+    fill(out, words[2], words[3]);
   } else if (dostest::same_word(task, "CRIT")) {
     critical(out, words[2], !dostest::same_word(words[3], "NONE"));
   } else if (dostest::same_word(task, "DIV")) {

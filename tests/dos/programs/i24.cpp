@@ -1,0 +1,66 @@
+// I24.COM [CODE [FLAGS]]: makes the next write to a file a critical error, as a write-protected
+// disk gives on DOS (which DOSBox never raises itself): a resident INT 21h hook (i24_hook.S)
+// raises INT 24h with DI = CODE (default 00, write-protected) and AH = FLAGS (default 3Fh: a
+// write in the data area; fail, retry and ignore allowed). Run again, it arms the hook already
+// resident instead of a second one.
+// I24.COM REPORT FILE: writes "RAISED n ANSWER aa" to FILE, the INT 24h calls made so far and
+// the last answer.
+// Exit code 2 for bad arguments, 3 when REPORT finds no hook or cannot write FILE.
+#include "host/dos/dos_services.hpp"
+#include "tests/dos/programs/out_file.hpp"
+#include "tests/dos/programs/resident.hpp"
+#include "tests/dos/programs/words.hpp"
+
+// Read and written by i24_hook.S.
+extern "C" {
+dos::FarPtr i24_previous;
+uint8_t i24_armed, i24_flags, i24_drive, i24_retries, i24_answer, i24_extended_pending;
+uint16_t i24_code, i24_count;
+void i24_hook();
+}
+
+namespace {
+
+struct HookState {
+  bool resident;
+  uint16_t raised;
+  uint8_t answer;
+};
+
+// The hook's own call; flags FFh only asks.
+HookState query(uint8_t code, uint8_t flags) {
+  uint16_t ax = 0xFE24, cx = 0, dx = 0;
+  asm volatile("int $0x21"
+               : "+a"(ax), "+c"(cx), "+d"(dx)
+               : "b"(static_cast<uint16_t>(flags << 8 | code)));
+  return {ax == 0x2442, cx, static_cast<uint8_t>(dx)};
+}
+
+void report(const char* name) {
+  HookState s = query(0, 0xFF);
+  if (!s.resident) dos::terminate(3);
+  dostest::OutFile out(name);
+  out.text("RAISED ").decimal(s.raised).text(" ANSWER ").hex(s.answer, 2).line();
+  out.close();
+  dos::terminate(out.ok() ? 0 : 3);
+}
+
+}  // namespace
+
+extern "C" void dos_main() {
+  dostest::Words words;
+  if (dostest::same_word(words[0], "REPORT")) report(words[1]);
+  uint32_t code = 0x00, flags = 0x3F;
+  if (words.count() > 0 && (!dostest::parse_hex(words[0], code) || code > 0xFF)) dos::terminate(2);
+  if (words.count() > 1 && (!dostest::parse_hex(words[1], flags) || flags > 0xFE)) {
+    dos::terminate(2);
+  }
+  if (query(static_cast<uint8_t>(code), static_cast<uint8_t>(flags)).resident) dos::terminate(0);
+  i24_code = static_cast<uint16_t>(code);
+  i24_flags = static_cast<uint8_t>(flags);
+  i24_armed = 1;
+  i24_previous = dos::interrupt_vector(0x21);
+  dos::set_interrupt_vector(
+      0x21, {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&i24_hook)), dos::own_segment()});
+  dostest::keep_resident();
+}
