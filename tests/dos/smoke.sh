@@ -21,6 +21,7 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dos-smoke.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 mkdir "$root/c"
 cp "$programs"/{KEYS,TIMEKEY,SCRDUMP,I24,FLOOR,PROBE}.COM "$root/c/"
+cp "$programs/PROBE.COM" "$root/c/VER.COM"
 printf 'a\r\nyY\x1a\x00n' >"$root/c/INPUT.BIN"
 head -c 3000 /dev/urandom >"$root/c/INPUT2.BIN"
 # One FAT image a start: DOSBox 0.74 marks the clusters taken on one image as taken in the FAT
@@ -72,6 +73,13 @@ I24 REPORT I24B.TXT
 ver set 2 0
 PROBE SERVICES VER2.TXT
 ver set 5 0
+PROBE BREAK 1
+PROBE SERVICES BRK1.TXT
+PROBE BREAK 0
+break on
+PROBE SERVICES BRK2.TXT
+VER TAIL VER1.TXT
+C:\\VER.COM TAIL VER3.TXT
 FLOOR INPUT2.BIN COPY.BIN
 PROBE CUT CUTC.TXT CUT.TMP
 PROBE CUT D:\\CUTD.TXT D:\\CUT.TMP
@@ -148,6 +156,13 @@ fi
 
 begin "ver set 2 0 changes what AH=30h reports"
 [ "$(line_of VER2.TXT VERSION)" = "VERSION 2.00" ] && pass || fail "$(line_of VER2.TXT VERSION)"
+
+begin "the Ctrl-Break flag set by one program holds for the next; DOSBox's BREAK ON does nothing"
+[ "$(line_of BRK1.TXT BREAK)" = "BREAK 1" ] && [ "$(line_of BRK2.TXT BREAK)" = "BREAK 0" ] && pass ||
+  fail "$(line_of BRK1.TXT BREAK) / $(line_of BRK2.TXT BREAK)"
+
+begin "DOSBox runs a program named like a shell command only by its full path"
+[ ! -e VER1.TXT ] && [ -e VER3.TXT ] && pass || fail "VER1.TXT or VER3.TXT wrong"
 
 begin "KEYS puts keys into the BIOS buffer for the next program, keys without a character too"
 expect KEY1.TXT "KEY 1579" "KEY 316E" "KEY 3B00" "KEY 48E0" "KEY 1C0D" "LEFT 0" && pass

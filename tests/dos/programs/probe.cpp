@@ -11,6 +11,7 @@
 //   CRIT FILE [NONE] a write to FILE with the critical-error handler in place (NONE: without),
 //                   for a batch in which I24.COM makes that write a write-protect error
 //   DIV             a division by zero with the divide-error hook in place
+//   BREAK 0|1       switches DOS's Ctrl-Break checking off or on, for the programs after it
 //   MODE HH [50]    sets video mode HH (hexadecimal); 50 loads the 8x8 font for 50 rows
 //   SCREEN          draws a known screen through the INT 10h wrappers, for SCRDUMP.COM
 #include "host/dos/bios_keyboard.hpp"
@@ -387,6 +388,10 @@ extern "C" void dos_main() {
   const char* task = words[0];
   if (dostest::same_word(task, "MODE")) {
     set_mode(words[1], words[2]);
+    dos::terminate(0);
+  }
+  if (dostest::same_word(task, "BREAK")) {
+    dos::set_break_checking(dostest::same_word(words[1], "1"));
     dos::terminate(0);
   }
   if (dostest::same_word(task, "SCREEN")) {
