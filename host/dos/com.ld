@@ -26,7 +26,9 @@ SECTIONS
   __image_end = .;
 
   /* Nothing runs static constructors or destructors: globals must be constant-initialised. */
-  .init_array : { *(.init_array .init_array.* .ctors .ctors.* .fini_array .fini_array.* .dtors .dtors.*) }
+  .init_array : {
+    KEEP(*(.init_array .init_array.* .ctors .ctors.* .fini_array .fini_array.* .dtors .dtors.*))
+  }
   /* What ld makes for an ELF output; a program without dynamic linking leaves them empty. */
   .got : { *(.got .got.plt .igot.plt .iplt .plt) }
   .rel : { *(.rel.*) }
