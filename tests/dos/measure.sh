@@ -43,7 +43,9 @@ batch=$(median_start "$root/batch")
 floor=$(median_start "$root/floor")
 cmp -s "$root/floor/IN.BIN" "$root/floor/OUT.BIN" || { echo "FLOOR's copy differs" >&2; exit 1; }
 ticks=$(median_start "$root/ticks")
-echo "DOSBox start, empty batch:        $empty s (median of $runs)"
-echo "batch of $n PROBE runs:          $batch s; one run $(echo "($batch - $empty) * 1000 / $n" | bc -l | xargs printf '%.1f') ms"
-echo "FLOOR, 2 MB in 512-byte blocks:   $floor s; the copy $(echo "$floor - $empty" | bc -l | xargs printf '%.3f') s"
-echo "91 timer ticks (5 s at 18.2/s):   $ticks s; the wait $(echo "$ticks - $empty" | bc -l | xargs printf '%.2f') s"
+awk -v empty="$empty" -v batch="$batch" -v floor="$floor" -v ticks="$ticks" -v n="$n" -v runs="$runs" 'BEGIN {
+  printf "DOSBox start, empty batch:        %.3f s (median of %d)\n", empty, runs
+  printf "batch of %d PROBE runs:          %.3f s; one run %.1f ms\n", n, batch, (batch - empty) * 1000 / n
+  printf "FLOOR, 2 MB in 512-byte blocks:   %.3f s; the copy %.3f s\n", floor, floor - empty
+  printf "91 timer ticks (5 s at 18.2/s):   %.3f s; the wait %.2f s\n", ticks, ticks - empty
+}'

@@ -89,11 +89,10 @@ mkdir "$root/c2"
 cp "$programs/PROBE.COM" "$root/c2/"
 printf '@echo off\r\nPROBE FULL FULLE.TXT E:\\FILL.BIN 64\r\n' >"$root/c2/RUN.BAT"
 
-started=$(date +%s.%N)
+started=$(date +%s%N)
 "$here/dosbox-run.sh" -t 120 -x "$mount_d" "$root/c"
 rc=$?
-elapsed=$(echo "$(date +%s.%N) - $started" | bc)
-printf 'one DOSBox start for the batch: %.2f s\n' "$elapsed"
+awk -v ns=$(($(date +%s%N) - started)) 'BEGIN { printf "one DOSBox start for the batch: %.2f s\n", ns / 1e9 }'
 "$here/dosbox-run.sh" -t 60 -x "$mount_e" "$root/c2"
 rc2=$?
 cd "$root/c" || exit 1
