@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "convert/read_slack.hpp"
+#include "host/failure.hpp"
 #include "host/system.hpp"
 
 namespace convert {
-
-inline constexpr const char* kListName = "LEVELLIM.LST";
 
 class ListWriter {
  public:
@@ -25,7 +25,6 @@ class ListWriter {
 
   // Opens the list for writing, creating it if needed, and notes a pending cut.
   void open(const char* path);
-  bool is_open() const { return handle_ != host::kNoHandle; }
 
   // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
   // first.
@@ -64,9 +63,10 @@ class ListWriter {
     end_line(out, size);
   }
 
-  // Makes a pending cut, writes what the buffer holds and closes the file. The file is given
-  // up before any of this, so a failure here never leaves it open.
-  void close();
+  // Makes a pending cut, writes what the buffer holds and closes the file, and gives the
+  // first failure of these. The file is given up before any of this, so a failure here never
+  // leaves it open.
+  std::optional<host::Failure> close();
 
  private:
   static constexpr std::string_view kLineEnd{"\r\n"};
@@ -105,8 +105,8 @@ class ListWriter {
     }
   }
   void put_across(const char* bytes, std::size_t n);
-  void write_out(host::Handle h);
-  void cut(host::Handle h);
+  std::optional<host::Failure> write_out(host::Handle h);
+  std::optional<host::Failure> cut(host::Handle h);
 
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;

@@ -6,7 +6,7 @@
 #include "host/key_events-win32.hpp"
 #include "host/keyboard.hpp"
 #include "host/signals.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "host/command_line-win32.hpp"
 #include "host/process.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 
 namespace host {
 

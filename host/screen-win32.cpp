@@ -8,7 +8,7 @@
 
 #include "host/failure.hpp"
 #include "host/screen.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 
 namespace host {
 namespace {

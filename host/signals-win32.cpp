@@ -8,7 +8,7 @@
 #include <atomic>
 
 #include "host/signals.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 
 namespace host {
 namespace {

@@ -9,7 +9,7 @@
 #include "host/failure_codes-win32.hpp"
 #include "host/system.hpp"
 #include "host/wide_text-win32.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 
 namespace host {
 namespace win32 {

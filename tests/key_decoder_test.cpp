@@ -1,5 +1,5 @@
 // Key decoder: what each terminal's bytes give as keystrokes.
-#include "host/key_decoder.hpp"
+#include "host/key_decoder-posix.hpp"
 
 #include <gtest/gtest.h>
 

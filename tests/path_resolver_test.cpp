@@ -9,7 +9,7 @@
 
 #include "app/command_text.hpp"
 #include "host/failure.hpp"
-#include "host/name_rules.hpp"
+#include "host/name_rules-posix.hpp"
 #include "memory_system.hpp"
 #include "scratch_dir.hpp"
 

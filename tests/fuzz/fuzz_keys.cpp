@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/key_decoder.hpp"
+#include "host/key_decoder-posix.hpp"
 
 namespace {
 

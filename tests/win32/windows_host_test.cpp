@@ -7,7 +7,7 @@
 
 #include "host/process.hpp"
 #include "host/system.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 #include "scratch_dir.hpp"
 
 namespace {

@@ -11,8 +11,12 @@
 
 namespace host::win32 {
 
-inline HANDLE native(Handle h) { return reinterpret_cast<HANDLE>(h); }
-inline Handle seam(HANDLE h) { return reinterpret_cast<Handle>(h); }
+inline HANDLE native(Handle h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+inline Handle seam(HANDLE h) {
+  return reinterpret_cast<Handle>(h);
+}
 
 // The kind that GetLastError stands for on h. A character device gives the device kind
 // whatever the code says, since it has no disk to be full.
