@@ -22,16 +22,23 @@ using testing_support::failure_of;
 using testing_support::MemorySystem;
 using testing_support::ScratchDir;
 
+// "!" and a failure's kind number.
+std::string failed(host::FailureKind kind) {
+  std::string out = "!";
+  out += std::to_string(static_cast<int>(kind));
+  return out;
+}
+
 // Resolves typed; "!" and the failure's kind number when it fails.
 std::string resolve(host::System& sys, const std::string& typed) {
   convert::PathBuffer out;
   const std::optional<host::Failure> f =
       failure_of([&] { convert::resolve_path(sys, typed, false, out); });
-  if (f) return "!" + std::to_string(static_cast<int>(f->kind));
+  if (f) return failed(f->kind);
   return std::string(out.view());
 }
 
-const std::string kBad = "!" + std::to_string(static_cast<int>(host::FailureKind::kBadFileName));
+const std::string kBad = failed(host::FailureKind::kBadFileName);
 
 // A disk that the case search runs against: files are made on it, and sys resolves on it.
 struct MemoryDisk {
@@ -89,8 +96,9 @@ TYPED_TEST(CaseSearch, FindsEachPartWhateverItsCase) {
     EXPECT_EQ(resolve(this->disk.sys(), typed), found) << typed;
   }
   const std::string root = this->disk.root();
-  if (!root.empty())
+  if (!root.empty()) {
     EXPECT_EQ(resolve(this->disk.sys(), root + "PCB/MAIN/PWRD"), root + "Pcb/main/pwrd");
+  }
 }
 
 TYPED_TEST(CaseSearch, PrefersTheTypedSpelling) {
@@ -176,7 +184,7 @@ TEST(PathResolver, DosNames) {
       {"/pcb/pwrd", "C:\\PCB\\PWRD"},
       {"pw*rd", kBad},
       {"..\\..\\..\\pwrd", kBad},
-      {"b:pwrd", "!" + std::to_string(static_cast<int>(host::FailureKind::kDeviceUnavailable))},
+      {"b:pwrd", failed(host::FailureKind::kDeviceUnavailable)},
   };
   for (const auto& [typed, found] : rows) EXPECT_EQ(resolve(sys, typed), found) << typed;
   convert::PathBuffer list;

@@ -114,7 +114,7 @@ TEST(RunTool, RequestInABlockWriteKeepsTheRestOfTheBlock) {
   std::string list;
   for (int n = 1; n <= 40; ++n) {
     pwrd += record(n);
-    list += "R" + std::to_string(n) + "F2" + kBlanks + "30\r\n";
+    list.append("R").append(std::to_string(n)).append("F2").append(kBlanks).append("30\r\n");
   }
   sys.put("PWRD", pwrd);
   sys.cut_write_at = 0;  // the first block: 100 bytes go out, then the request
