@@ -99,7 +99,8 @@ Moved read_some(int fd, void* buf, std::size_t n) {
 Moved write_all(int fd, const void* buf, std::size_t n) {
   const char* p = static_cast<const char*>(buf);
   std::size_t done = 0;
-  if (request_cuts_calls()) return {0, std::nullopt, true};
+  // Only a request that arrives while the write waits cuts it short: one already pending does
+  // not, so a line being stored across a block is finished before the run ends on it.
   while (done < n) {
     const ssize_t w = ::write(fd, p + done, n - done);
     if (w < 0) {
