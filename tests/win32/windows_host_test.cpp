@@ -88,12 +88,12 @@ TEST(WindowsHost, SameFileByVolumeAndFileId) {
     bool same;
   };
   const Case cases[] = {
-      {"LEVELLIM.LST", "LEVELLIM.LST", true},
-      {"HARD", "LEVELLIM.LST", true},
-      {"LEVELLIM.LST", ".\\levellim.lst", true},  // the file system ignores case
-      {"OTHER", "LEVELLIM.LST", false},
-      {"LEVELLIM.LST", "OTHER", false},
-      {"OTHER", "MISSING.LST", false},
+      {"LEVELLIM.LST", "LEVELLIM.LST", true},     // the same name
+      {"HARD", "LEVELLIM.LST", true},             // a hard link
+      {"LEVELLIM.LST", ".\\levellim.lst", true},  // another spelling: the file system ignores case
+      {"OTHER", "LEVELLIM.LST", false},           // another file
+      {"LEVELLIM.LST", "OTHER", false},           // the other way round
+      {"OTHER", "MISSING.LST", false},            // no list yet
   };
   for (const Case& c : cases) {
     Open pwrd(sys().open_read(c.pwrd));
