@@ -9,6 +9,8 @@
 namespace app {
 namespace {
 
+using namespace std::string_view_literals;
+
 Ending* g_ending = nullptr;  // the run's ending, which the host's requests to end reach
 
 void append(ReportLine& line, std::string_view text) {
@@ -32,14 +34,14 @@ ReportLine report_line(host::Failure failure) {
   const auto site = static_cast<std::uint32_t>(failure.site);
   ReportLine line;
   append(line, failure_text(failure.kind));
-  append(line, " in ");
-  append(line, "line ");
-  append(line, "No line number in ");
-  append(line, "module ");
-  append(line, "TIERSYNC");
-  append(line, " at address ");
+  append(line, " in "sv);
+  append(line, "line "sv);
+  append(line, "No line number in "sv);
+  append(line, "module "sv);
+  append(line, "TIERSYNC"sv);
+  append(line, " at address "sv);
   append_hex4(line, static_cast<unsigned>(site >> 16));
-  append(line, ":");
+  append(line, ":"sv);
   append_hex4(line, static_cast<unsigned>(site & 0xFFFF));
   return line;
 }
@@ -66,9 +68,9 @@ void Ending::last_resort_report(host::Failure failure) {
   ReportLine& line =
       reports_[report_count_ < reports_.size() ? report_count_++ : reports_.size() - 1];
   line = report_line(failure);
-  console_.write_raw("\r\n");
+  console_.write_raw("\r\n"sv);
   console_.write_raw(line.view());
-  console_.write_raw("\r\n");
+  console_.write_raw("\r\n"sv);
 }
 
 void Ending::take(host::Failure failure) {
@@ -86,12 +88,12 @@ void Ending::take(host::Failure failure) {
 }
 
 void Ending::key_wait() {
-  console_.write_raw("\r\n");
+  console_.write_raw("\r\n"sv);
   console_.write_raw(kHitAnyKey);
   process_.pause_ms(kKeyWaitPauseMs);
   keyboard_.discard_waiting();
   (void)keyboard_.read_key();
-  console_.write_raw("\r\n");
+  console_.write_raw("\r\n"sv);
 }
 
 // Closes every open file; a request to end meanwhile waits for the files to be closed. A
@@ -136,6 +138,7 @@ void Ending::finish() {
   screen_.hand_back();
   process_.give_back();
   process_.end(process_.pending_request());
+  __builtin_unreachable();  // end never returns; the call through the interface hides it
 }
 
 }  // namespace app

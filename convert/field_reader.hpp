@@ -18,10 +18,12 @@ namespace convert {
 // Where the field reader's bytes come from, one block at a time.
 class ByteSource {
  public:
-  virtual ~ByteSource() = default;
   // Reads up to cap bytes into buf. Returns 0 at the physical end of the data.
   // A read error signals a failure.
   virtual std::size_t read_block(std::uint8_t* buf, std::size_t cap) = 0;
+
+ protected:
+  ~ByteSource() = default;
 };
 
 // Where the value of a field taken the general way is kept: room for cap bytes. A value

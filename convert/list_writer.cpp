@@ -27,8 +27,8 @@ std::optional<host::Failure> ListWriter::cut(host::Handle h) {
 // Writes the buffer as one block. The buffer counts as empty from the moment the write
 // begins, so its bytes are never written twice. A block that a full disk takes only in part
 // closes the file at once, and nothing more is written to it. A request to end that cuts the
-// write short leaves the bytes not yet written in the buffer, so the ending's closing writes
-// every line composed before it.
+// write short leaves the bytes not yet written in the buffer, and is acted on once the line
+// being stored is whole, so the ending's closing writes every line composed before it.
 std::optional<host::Failure> ListWriter::write_out(host::Handle h) {
   const std::size_t n = used_;
   used_ = 0;
@@ -37,7 +37,7 @@ std::optional<host::Failure> ListWriter::write_out(host::Handle h) {
   if (wrote.ended && !wrote.failure) {
     used_ = n - wrote.bytes;
     std::memmove(buffer_, buffer_ + wrote.bytes, used_);
-    host::end_on_request();
+    end_requested_ = true;
     return std::nullopt;
   }
   if (!wrote.failure) return std::nullopt;

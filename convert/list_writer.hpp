@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "convert/read_slack.hpp"
+#include "host/core_entry.hpp"
 #include "host/failure.hpp"
 #include "host/system.hpp"
 
@@ -33,6 +34,8 @@ class ListWriter {
     if (size > kBlockSize - used_) {
       for (std::string_view part : parts) put(part);
       put(kLineEnd);
+      // A request to end that cut a block write short is acted on once the line is whole.
+      if (end_requested_) host::end_on_request();
       return;
     }
     char* out = buffer_ + used_;
@@ -111,6 +114,7 @@ class ListWriter {
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
+  bool end_requested_ = false;
   // A short line's last part may be copied up to kReadSlack bytes past the block.
   char buffer_[kBlockSize + kReadSlack] = {};
   std::size_t used_ = 0;
