@@ -30,8 +30,10 @@ Moved write_all(HANDLE h, const void* buf, std::size_t n);
 // For a crash: the console's cursor and keyboard mode back, with no failure to report.
 void console_emergency_restore();
 
-// The request to end, as the control handler files it from its own thread: the console
-// event number plus one, or 0.
+// Files a request to end: the console event number plus one. The first request counts. Safe
+// from any thread: the control handler runs on one of its own.
+void file_request(int request);
+// The request to end that was filed, or 0.
 int pending_request();
 // Whether a request to end is pending and may end a wait: the ending does not hold it.
 bool request_cuts_calls();

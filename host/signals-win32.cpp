@@ -35,8 +35,7 @@ BOOL WINAPI on_control(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: {
       if (g_ended) return FALSE;
-      int none = 0;
-      g_request.compare_exchange_strong(none, static_cast<int>(event) + 1);
+      file_request(static_cast<int>(event) + 1);
       // The main thread sees the request at its next wait or block and ends the run; the
       // process is ended once this handler returns.
       if (g_ending_done != nullptr) WaitForSingleObject(g_ending_done, kEndingAllowanceMs);
@@ -81,6 +80,11 @@ void die_of(int) {
   if (g_ending_done != nullptr) SetEvent(g_ending_done);
   Sleep(kEndingAllowanceMs);
   ExitProcess(0);
+}
+
+void file_request(int request) {
+  int none = 0;
+  g_request.compare_exchange_strong(none, request);
 }
 
 int pending_request() {

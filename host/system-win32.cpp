@@ -110,7 +110,10 @@ class WindowsSystem final : public System {
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
+  // A request to end cuts the next read short, before anything is read: a close of the
+  // console during the conversion thus ends the run at the next block.
   Moved read(Handle h, void* buf, std::size_t n) override {
+    if (win32::request_cuts_calls()) return {0, std::nullopt, true};
     DWORD got = 0;
     if (ReadFile(native(h), buf, static_cast<DWORD>(n), &got, nullptr)) return {got, std::nullopt};
     const DWORD code = GetLastError();
