@@ -138,6 +138,7 @@ void Ending::finish() {
   screen_.hand_back();
   process_.give_back();
   process_.end(process_.pending_request());
+  // cppcheck-suppress unreachableCode
   __builtin_unreachable();  // end never returns; the call through the interface hides it
 }
 

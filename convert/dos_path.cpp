@@ -117,7 +117,7 @@ bool resolve_dos_path(std::string_view path, char current_drive, std::string_vie
   out.bytes[out.size++] = dos_path_drive(path, current_drive);
   out.bytes[out.size++] = ':';
   out.bytes[out.size++] = '\\';
-  if ((n == 0 || !is_separator(p[0])) && current_dir.size() != 0 &&
+  if ((n == 0 || !is_separator(p[0])) && !current_dir.empty() &&
       !append_name(out, current_dir.data(), current_dir.size(), false)) {
     return false;
   }

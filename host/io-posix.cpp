@@ -77,6 +77,9 @@ FailureKind kind_of(int err, int fd) {
 }
 
 Moved read_some(int fd, void* buf, std::size_t n) {
+  // A request that came while the run was busy is acted on at its next call, so a long
+  // conversion from a file, whose reads never block, ends within a block.
+  if (request_cuts_calls()) return {0, std::nullopt, true};
   for (;;) {
     const ssize_t r = ::read(fd, buf, n);
     if (r >= 0) return {static_cast<std::size_t>(r), std::nullopt};
@@ -96,6 +99,7 @@ Moved read_some(int fd, void* buf, std::size_t n) {
 Moved write_all(int fd, const void* buf, std::size_t n) {
   const char* p = static_cast<const char*>(buf);
   std::size_t done = 0;
+  if (request_cuts_calls()) return {0, std::nullopt, true};
   while (done < n) {
     const ssize_t w = ::write(fd, p + done, n - done);
     if (w < 0) {

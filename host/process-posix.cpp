@@ -20,9 +20,9 @@ class PosixProcess final : public Process {
  public:
   void pause_ms(int ms) override {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
       if (left.count() <= 0) return;
       if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return;
       if (posix::request_cuts_calls()) end_on_request();

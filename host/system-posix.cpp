@@ -29,7 +29,12 @@ Opened give_up(int fd, FailureKind kind) {
 class PosixSystem final : public System {
  public:
   Opened open_read(const char* path) override {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    int fd = -1;
+    // A FIFO without a writer blocks the opening; a request to end cuts it short, and any
+    // other signal only repeats it.
+    while ((fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+      if (posix::request_cuts_calls()) return {kNoHandle, std::nullopt, true};
+    }
     if (fd < 0) return refused(errno);
     struct stat st {};
     if (fstat(fd, &st) != 0) return give_up(fd, posix::kind_of(errno, fd));
