@@ -110,8 +110,8 @@ class WindowsSystem final : public System {
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
-  // A request to end cuts the next read short, before anything is read: a close of the
-  // console during the conversion thus ends the run at the next block.
+  // A request to end cuts the next read or write short, before anything moves: the close of
+  // the console arrives on a thread of its own, and the run ends within a block.
   Moved read(Handle h, void* buf, std::size_t n) override {
     if (win32::request_cuts_calls()) return {0, std::nullopt, true};
     DWORD got = 0;
@@ -124,6 +124,7 @@ class WindowsSystem final : public System {
   }
 
   Moved write(Handle h, const void* buf, std::size_t n) override {
+    if (win32::request_cuts_calls()) return {0, std::nullopt, true};
     return win32::write_all(native(h), buf, n);
   }
 
