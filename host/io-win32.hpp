@@ -1,5 +1,6 @@
 // The Windows host's shared pieces: handles as the seam carries them, the failure kind of
-// the last error on a handle, and the whole-buffer write that the files and the console share.
+// the last error on a handle, the whole-buffer write that the files and the console share,
+// and the request to end as the control handler files it.
 #pragma once
 
 #include <windows.h>
@@ -28,5 +29,18 @@ Moved write_all(HANDLE h, const void* buf, std::size_t n);
 
 // For a crash: the console's cursor and keyboard mode back, with no failure to report.
 void console_emergency_restore();
+
+// Files a request to end: the console event number plus one. The first request counts. Safe
+// from any thread: the control handler runs on one of its own.
+void file_request(int request);
+// The request to end that was filed, or 0.
+int pending_request();
+// Whether a request to end is pending and may end a wait: the ending does not hold it.
+bool request_cuts_calls();
+void hold_requests(bool hold);
+
+// Whether h is the console: only a console handle has a console mode, so a file, a pipe or
+// NUL is redirected.
+bool is_console(Handle h);
 
 }  // namespace host::win32
