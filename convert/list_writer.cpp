@@ -37,6 +37,9 @@ std::optional<host::Failure> ListWriter::write_out(host::Handle h) {
   if (wrote.ended && !wrote.failure) {
     used_ = n - wrote.bytes;
     std::memmove(buffer_, buffer_ + wrote.bytes, used_);
+    // A second request that again lets nothing through is acted on at once: the ending's
+    // closing writes what the buffer holds.
+    if (end_requested_ && wrote.bytes == 0) host::end_on_request();
     end_requested_ = true;
     return std::nullopt;
   }

@@ -29,6 +29,13 @@ Opened give_up(int fd, FailureKind kind) {
 class PosixSystem final : public System {
  public:
   Opened open_read(const char* path) override {
+    // PWRD names a file or a pipe, never a device: a terminal, a serial line or /dev/zero
+    // would block the run or feed it for ever. A device is refused before it is opened, as
+    // its opening alone may wait (a serial line waits for its carrier).
+    struct stat named {};
+    if (::stat(path, &named) == 0 && S_ISCHR(named.st_mode)) {
+      return {kNoHandle, FailureKind::kBadFileName};
+    }
     int fd = -1;
     // A FIFO without a writer blocks the opening; a request to end cuts it short, and any
     // other signal only repeats it.
@@ -39,6 +46,7 @@ class PosixSystem final : public System {
     struct stat st {};
     if (fstat(fd, &st) != 0) return give_up(fd, posix::kind_of(errno, fd));
     if (S_ISDIR(st.st_mode)) return give_up(fd, FailureKind::kPathFileAccess);
+    if (S_ISCHR(st.st_mode)) return give_up(fd, FailureKind::kBadFileName);
     return {fd, std::nullopt};
   }
 

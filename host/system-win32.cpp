@@ -97,9 +97,16 @@ class WindowsSystem final : public System {
   Opened open_read(const char* path) override {
     // The compatibility sharing mode: others may read and write it meanwhile. A directory
     // cannot be opened this way, so it fails here.
-    return opened_or_failure(CreateFileW(wide_from_bytes(path).c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Opened opened = opened_or_failure(
+        CreateFileW(wide_from_bytes(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // PWRD names a file or a pipe, never a device: CON, AUX, COM1 or NUL would block the run
+    // in its read or give it nothing to convert.
+    if (!opened.failure && GetFileType(native(opened.handle)) == FILE_TYPE_CHAR) {
+      CloseHandle(native(opened.handle));
+      return {kNoHandle, FailureKind::kBadFileName};
+    }
+    return opened;
   }
 
   Opened open_list(const char* path) override {
@@ -110,8 +117,9 @@ class WindowsSystem final : public System {
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
-  // A request to end cuts the next read or write short, before anything moves: the close of
-  // the console arrives on a thread of its own, and the run ends within a block.
+  // A request to end cuts the next read short, before anything moves: the close of the
+  // console arrives on a thread of its own, and the run ends within a block. A write is not
+  // cut short, so a line being stored across a block is finished before the run ends.
   Moved read(Handle h, void* buf, std::size_t n) override {
     if (win32::request_cuts_calls()) return {0, std::nullopt, true};
     DWORD got = 0;
@@ -124,7 +132,6 @@ class WindowsSystem final : public System {
   }
 
   Moved write(Handle h, const void* buf, std::size_t n) override {
-    if (win32::request_cuts_calls()) return {0, std::nullopt, true};
     return win32::write_all(native(h), buf, n);
   }
 

@@ -1,6 +1,5 @@
 // A request to end on the Windows host, as the control handler files it on a close of the
-// console: the first request counts, and it cuts reads and writes short unless the ending
-// holds it. A
+// console: the first request counts, and it cuts reads short unless the ending holds it. A
 // request stays filed for the life of the process, so these cases run in a process of their
 // own (the win32-request test), never with the other cases.
 #include <gtest/gtest.h>
@@ -50,9 +49,11 @@ TEST(WindowsRequest, CutsReadsAndWritesShortUnlessHeld) {
   EXPECT_EQ(cut.bytes, 0u);
   EXPECT_EQ(cut.failure, std::nullopt);
 
-  const host::Moved cut_write = sys.write(host::win32::seam(pipe.w), "n", 1);
-  EXPECT_TRUE(cut_write.ended);
-  EXPECT_EQ(cut_write.bytes, 0u);
+  // A write is not cut short by a request that is already pending: a line being stored
+  // across a block is finished first, and the next read ends the run.
+  const host::Moved write = sys.write(host::win32::seam(pipe.w), "n", 1);
+  EXPECT_FALSE(write.ended);
+  EXPECT_EQ(write.bytes, 1u);
 
   // The redirected answer is not read either: the question ends at once.
   host::ByteKeyboard keyboard(sys, pipe.in());
@@ -64,11 +65,11 @@ TEST(WindowsRequest, CutsReadsAndWritesShortUnlessHeld) {
   EXPECT_FALSE(held.ended);
   EXPECT_EQ(held.bytes, 1u);
   EXPECT_EQ(b, 'y');
-  EXPECT_EQ(pipe.waiting(), 0u);  // the cut write put nothing into the pipe
+  EXPECT_EQ(pipe.waiting(), 1u);  // the write's byte
   const host::Moved held_write = sys.write(host::win32::seam(pipe.w), "n", 1);
   EXPECT_FALSE(held_write.ended);
   EXPECT_EQ(held_write.bytes, 1u);
-  EXPECT_EQ(pipe.waiting(), 1u);
+  EXPECT_EQ(pipe.waiting(), 2u);
   process.hold_requests(false);
   process.give_back();
 }
