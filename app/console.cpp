@@ -126,7 +126,9 @@ void Console::write_redirected(std::string_view text) {
     if (!wrote.failure && !wrote.ended) wrote = sys_.write(out_, "\r\n", 2);
   }
   if (wrote.ended) host::end_on_request();
-  if (wrote.failure) convert::signal_failure(*wrote.failure, host::Site::kConsoleWrite);
+  if (wrote.failure)
+    convert::signal_failure(*wrote.failure,
+                            host::site_of(wrote.address, host::Site::kConsoleWrite));
 }
 
 void Console::flush() {

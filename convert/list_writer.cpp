@@ -11,7 +11,8 @@ namespace convert {
 void ListWriter::open(const char* path) {
   const host::Opened opened = sys_.open_list(path);
   if (opened.ended) host::end_on_request();
-  if (opened.failure) signal_failure(*opened.failure, host::Site::kOpenList);
+  if (opened.failure)
+    signal_failure(*opened.failure, host::site_of(opened.address, host::Site::kOpenList));
   handle_ = opened.handle;
   cut_pending_ = true;
   used_ = 0;
@@ -48,7 +49,7 @@ std::optional<host::Failure> ListWriter::write_out(host::Handle h) {
     handle_ = host::kNoHandle;
     (void)sys_.close(h);  // the failure that gave the file up is the one to report
   }
-  return host::Failure{*wrote.failure, host::Site::kWriteList};
+  return host::Failure{*wrote.failure, host::site_of(wrote.address, host::Site::kWriteList)};
 }
 
 // The part of put that fills the buffer, writes it out, and goes on.

@@ -9,14 +9,15 @@ namespace convert {
 void PwrdFile::open(const char* path) {
   const host::Opened opened = sys_.open_read(path);
   if (opened.ended) host::end_on_request();
-  if (opened.failure) signal_failure(*opened.failure, host::Site::kOpenPwrd);
+  if (opened.failure)
+    signal_failure(*opened.failure, host::site_of(opened.address, host::Site::kOpenPwrd));
   handle_ = opened.handle;
 }
 
 std::size_t PwrdFile::read_block(std::uint8_t* buf, std::size_t cap) {
   const host::Moved got = sys_.read(handle_, buf, cap);
   if (got.ended) host::end_on_request();
-  if (got.failure) signal_failure(*got.failure, host::Site::kReadPwrd);
+  if (got.failure) signal_failure(*got.failure, host::site_of(got.address, host::Site::kReadPwrd));
   return got.bytes;
 }
 

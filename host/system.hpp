@@ -22,16 +22,26 @@ inline constexpr Handle kNoHandle = -1;
 // call failed or stopped short, the failure kind that the host's error stands for. ended: a
 // request to end the run cut the call short; bytes says what was done before it, and the
 // caller, once its own state is whole, ends the run (host/core_entry.hpp).
+// address: where the failing call was made, when the host can tell (on DOS its segment
+// times 65536 plus its offset), for the last-resort report; 0 when it cannot.
 struct Opened {
   Handle handle = kNoHandle;
   std::optional<FailureKind> failure;
   bool ended = false;
+  std::uint32_t address = 0;
 };
 struct Moved {
   std::size_t bytes = 0;
   std::optional<FailureKind> failure;
   bool ended = false;
+  std::uint32_t address = 0;
 };
+
+// The site that a failure of a call is reported at: the call's own address where the host
+// gave one, else the step's fixed site.
+constexpr Site site_of(std::uint32_t address, Site step) {
+  return address != 0 ? static_cast<Site>(address) : step;
+}
 
 // How a host's names are resolved before they are opened.
 enum class Names : std::uint8_t {
