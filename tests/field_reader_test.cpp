@@ -178,6 +178,14 @@ TEST(FieldReader, NothingAfterCtrlZIsRead) {
   EXPECT_EQ(src.reads, 1);  // the block with the mark was the last one asked for
 }
 
+// A quoted field of n bytes, built by appending (GCC 12 misreads the concatenation).
+std::string quoted(std::size_t n) {
+  std::string out = "\"";
+  out.append(n, 'x');
+  out += '"';
+  return out;
+}
+
 TEST(FieldReader, CollectLimit) {
   struct Limit {
     std::string input;
@@ -186,8 +194,8 @@ TEST(FieldReader, CollectLimit) {
   const std::vector<Limit> cases = {
       {std::string(32766, 'x'), false},
       {std::string(32767, 'x'), true},
-      {"\"" + std::string(32765, 'x') + "\"", false},  // the opening quote counts
-      {"\"" + std::string(32766, 'x') + "\"", true},
+      {quoted(32765), false},  // the opening quote counts
+      {quoted(32766), true},
       {std::string(32766, 'x') + std::string(10, '\n') + "\r", false},  // dropped LFs do not
   };
   for (const Limit& c : cases) {
