@@ -1,20 +1,28 @@
-// The command text: the PWRD path that the operator gave, derived from the command line.
+// The command text: the PWRD path that the operator gave, derived from the command tail.
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "host/limits.hpp"
 
 namespace app {
 
+// The bytes as the operator spelled them: leading blanks gone, cut at the first CR or NUL.
+// The command text proper is the same bytes upper-cased (convert::upper_case); the spelling
+// is kept so that a host with case-sensitive names can find the name as it was typed.
 struct CommandText {
-  std::string text;   // as the tool uses it: leading blanks gone, cut at CR or NUL, a-z upper-cased
-  std::string typed;  // the same bytes before upper-casing, to find the name as it was spelled
+  std::array<char, host::kMaxCommandText> bytes{};
+  std::size_t size = 0;
+  // The text was longer than the host's limit: it names no file the host can open.
+  bool too_long = false;
+
+  bool empty() const { return size == 0 && !too_long; }
+  std::string_view typed() const { return {bytes.data(), size}; }
 };
 
 // Derives the command text from a command tail.
-CommandText derive_command_text(std::string_view tail);
-
-// Upper-cases the bytes a to z only; every other byte stays as it is.
-std::string upper_case(std::string_view text);
+void derive_command_text(std::string_view tail, CommandText& out);
 
 }  // namespace app

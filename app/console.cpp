@@ -1,18 +1,18 @@
 // Console operations. The tool keeps its own cursor and wraps and scrolls lines itself, as
-// the text screen's rules say, and the host only puts cells, scrolls the text area and
-// places the cursor.
+// the text screen's rules say, and the screen only puts cells, scrolls the text area and
+// places the cursor. Every operation is also kept in a short log: after the process was
+// stopped and continued, replaying it onto a cleared screen gives the same cells.
 #include "app/console.hpp"
 
-#include <string>
-
+#include "convert/trap.hpp"
+#include "host/core_entry.hpp"
 #include "host/failure.hpp"
-#include "host/screen.hpp"
 
 namespace app {
 
-Console::Console(host::System& sys, bool redirected, host::Handle out)
-    : sys_(sys), redirected_(redirected), out_(out) {
-  const host::ScreenSize size = host::screen_size();
+Console::Console(host::System& sys, host::Screen& screen, bool redirected, host::Handle out)
+    : sys_(sys), screen_(screen), redirected_(redirected), out_(out) {
+  const host::ScreenSize size = screen_.size();
   rows_ = size.rows;
   cols_ = size.cols;
 }
@@ -21,14 +21,64 @@ std::uint8_t Console::attribute() const {
   return static_cast<std::uint8_t>(background_ * 16 + foreground_);
 }
 
+void Console::record(Op op, int colour, std::string_view text) {
+  redraw_if_lost();
+  if (logged_ < log_.size()) log_[logged_++] = Entry{op, colour, text};
+}
+
+void Console::redraw_if_lost() {
+  if (!screen_.take_lost()) return;
+  foreground_ = kLightGrey;
+  background_ = kBlack;
+  // Only the screen is drawn again: redirected lines are already where they went.
+  for (std::size_t i = 0; i < logged_; ++i) {
+    const Op op = log_[i].op;
+    if (redirected_ && (op == Op::kLine || op == Op::kRaw)) continue;
+    apply(log_[i]);
+  }
+}
+
 void Console::clear_screen() {
-  host::screen_clear(attribute());
-  row_ = 1;
-  col_ = 1;
+  record(Op::kClear, 0, {});
+  apply(log_[logged_ - 1]);
 }
 
 void Console::set_text_colour(int colour) {
+  record(Op::kColour, colour, {});
   foreground_ = colour;
+}
+
+void Console::write_line(std::string_view text) {
+  record(Op::kLine, 0, text);
+  put_line(text);
+}
+
+void Console::write_raw(std::string_view bytes) {
+  record(Op::kRaw, 0, bytes);
+  (void)screen_.flush();
+  const host::Moved wrote = sys_.write(out_, bytes.data(), bytes.size());
+  if (wrote.ended) host::end_on_request();
+}
+
+void Console::apply(const Entry& e) {
+  switch (e.op) {
+    case Op::kClear:
+      screen_.clear(attribute());
+      row_ = 1;
+      col_ = 1;
+      flush();
+      break;
+    case Op::kColour:
+      foreground_ = e.colour;
+      break;
+    case Op::kLine:
+      put_line(e.text);
+      break;
+    case Op::kRaw:
+      (void)screen_.flush();
+      (void)sys_.write(out_, e.text.data(), e.text.size());
+      break;
+  }
 }
 
 // Column 1 of the next row; on the text area's last row the text area scrolls instead.
@@ -36,30 +86,55 @@ void Console::line_end() {
   if (row_ < rows_ - 1) {
     ++row_;
   } else {
-    host::screen_scroll(attribute());
+    screen_.scroll(attribute());
   }
   col_ = 1;
 }
 
-void Console::write_line(std::string_view text) {
+void Console::put_line(std::string_view text) {
   if (redirected_) {
-    std::string bytes(text);
-    bytes += "\r\n";
-    const host::Moved wrote = sys_.write(out_, bytes.data(), bytes.size());
-    if (wrote.failure) host::signal_failure(*wrote.failure, host::Site::kConsoleWrite);
+    write_redirected(text);
     return;
   }
-  while (!text.empty()) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
     if (col_ == cols_ + 1) line_end();
     const std::size_t room = static_cast<std::size_t>(cols_ + 1 - col_);
-    const std::string_view piece = text.substr(0, room);
-    host::screen_write(row_, col_, piece, attribute());
-    col_ += static_cast<int>(piece.size());
-    text.remove_prefix(piece.size());
+    const std::size_t take = left < room ? left : room;
+    screen_.write(row_, col_, std::string_view(p, take), attribute());
+    col_ += static_cast<int>(take);
+    p += take;
+    left -= take;
   }
   line_end();
-  host::screen_place_cursor(row_, col_);
-  host::screen_flush();
+  screen_.place_cursor(row_, col_);
+  flush();
+}
+
+// The text and its line end in one write where they fit, so a pipe sees whole lines.
+void Console::write_redirected(std::string_view text) {
+  char bytes[128];
+  host::Moved wrote;
+  if (text.size() + 2 <= sizeof bytes) {
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
+    bytes[text.size()] = '\r';
+    bytes[text.size() + 1] = '\n';
+    wrote = sys_.write(out_, bytes, text.size() + 2);
+  } else {
+    wrote = sys_.write(out_, text.data(), text.size());
+    if (!wrote.failure && !wrote.ended) wrote = sys_.write(out_, "\r\n", 2);
+  }
+  if (wrote.ended) host::end_on_request();
+  if (wrote.failure)
+    convert::signal_failure(*wrote.failure,
+                            host::site_of(wrote.address, host::Site::kConsoleWrite));
+}
+
+void Console::flush() {
+  if (const auto failure = screen_.flush()) {
+    convert::signal_failure(*failure, host::Site::kConsoleFlush);
+  }
 }
 
 }  // namespace app

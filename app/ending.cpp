@@ -1,114 +1,153 @@
 // Error trap and ending. Nothing is retried and the operator is never asked to abort, retry
-// or fail; every path ends in end_run, which closes the files before it gives the terminal back.
+// or fail; every path ends in the ending, which closes the files before it gives the console
+// back, and ends the process.
 #include "app/ending.hpp"
 
-#include <cstdio>
-#include <new>
-#include <string>
-
-#include "host/process.hpp"
-#include "host/signals.hpp"
+#include "app/failure_text.hpp"
+#include "host/core_entry.hpp"
 
 namespace app {
+namespace {
 
-std::string report_line(const host::Failure& failure) {
-  const auto site = static_cast<std::uint32_t>(failure.site());
-  char location[16];
-  (void)std::snprintf(location, sizeof location, "%04X:%04X", static_cast<unsigned>(site >> 16),
-                static_cast<unsigned>(site & 0xFFFF));
-  std::string line(host::failure_text(failure.kind()));
-  line += " in ";
-  line += "line ";
-  line += "No line number in ";
-  line += "module ";
-  line += "TIERSYNC";
-  line += " at address ";
-  line += location;
+using namespace std::string_view_literals;
+
+Ending* g_ending = nullptr;  // the run's ending, which the host's requests to end reach
+
+void append(ReportLine& line, std::string_view text) {
+  for (char c : text) {
+    if (line.size < line.bytes.size()) line.bytes[line.size++] = c;
+  }
+}
+
+// Four hexadecimal digits, upper case.
+void append_hex4(ReportLine& line, unsigned value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    const char digit[1] = {kDigits[(value >> shift) & 0xF]};
+    append(line, std::string_view(digit, 1));
+  }
+}
+
+}  // namespace
+
+ReportLine report_line(host::Failure failure) {
+  const auto site = static_cast<std::uint32_t>(failure.site);
+  ReportLine line;
+  append(line, failure_text(failure.kind));
+  append(line, " in "sv);
+  append(line, "line "sv);
+  append(line, "No line number in "sv);
+  append(line, "module "sv);
+  append(line, "TIERSYNC"sv);
+  append(line, " at address "sv);
+  append_hex4(line, static_cast<unsigned>(site >> 16));
+  append(line, ":"sv);
+  append_hex4(line, static_cast<unsigned>(site & 0xFFFF));
   return line;
 }
 
-// The report goes to standard output as plain bytes. If even that is refused, nothing is left
-// to tell, and the ending goes on.
-void Ending::raw_write(std::string_view bytes) {
-  (void)sys_.write(streams_.out, bytes.data(), bytes.size());
+Ending::Ending(Console& console, host::Keyboard& keyboard, convert::Conversion& files,
+               host::Screen& screen, host::Process& process, const host::ConsoleStreams& streams)
+    : console_(console),
+      keyboard_(keyboard),
+      files_(files),
+      screen_(screen),
+      process_(process),
+      streams_(streams) {
+  g_ending = this;
+  convert::install_trap(this);
 }
 
-void Ending::last_resort_report(const host::Failure& failure) {
-  try {
-    host::screen_flush();
-  } catch (const host::Failure&) {
-    // The screen is gone; the report still goes to standard output.
-  }
-  raw_write("\r\n" + report_line(failure) + "\r\n");
+Ending::~Ending() {
+  if (g_ending == this) g_ending = nullptr;
+  convert::install_trap(nullptr);
 }
 
-int Ending::take_failure(const host::Failure& failure) {
-  if (!armed_ || handling_ || !host::is_trappable(failure.kind())) {
+// The report goes to standard output as plain bytes, at the cursor on the console.
+void Ending::last_resort_report(host::Failure failure) {
+  ReportLine& line =
+      reports_[report_count_ < reports_.size() ? report_count_++ : reports_.size() - 1];
+  line = report_line(failure);
+  console_.write_raw("\r\n"sv);
+  console_.write_raw(line.view());
+  console_.write_raw("\r\n"sv);
+}
+
+void Ending::take(host::Failure failure) {
+  if (!armed_ || handling_ || !is_trappable(failure.kind)) {
+    handling_ = true;
     last_resort_report(failure);
-    return end_run(true);
+    end_run(true);
   }
   handling_ = true;
-  try {
-    console_.write_line("");
-    console_.write_line(kErrorMessage);
-    console_.set_text_colour(kLightGrey);
-  } catch (const host::Failure& next) {
-    last_resort_report(next);
-    return end_run(true);
-  } catch (const std::bad_alloc&) {
-    last_resort_report(host::Failure(host::FailureKind::kOutOfMemory, host::Site::kMemory));
-    return end_run(true);
-  }
-  return end_run(false);
+  // A failure while the message is written comes back here, and goes to the report.
+  console_.write_line("");
+  console_.write_line(kErrorMessage);
+  console_.set_text_colour(kLightGrey);
+  end_run(false);
 }
 
 void Ending::key_wait() {
-  raw_write("\r\n");
-  raw_write(kHitAnyKey);
-  host::pause_ms(kKeyWaitPauseMs);
+  console_.write_raw("\r\n"sv);
+  console_.write_raw(kHitAnyKey);
+  process_.pause_ms(kKeyWaitPauseMs);
   keyboard_.discard_waiting();
-  keyboard_.read_key();
-  raw_write("\r\n");
+  (void)keyboard_.read_key();
+  console_.write_raw("\r\n"sv);
 }
 
-int Ending::end_run(bool failure_pending) {
+// Closes every open file; a request to end meanwhile waits for the files to be closed. A
+// failure of a closing is reported, and the next pass closes what is left: each pass closes
+// at least one file for good, so this ends.
+void Ending::close_files() {
+  closing_ = true;
+  process_.hold_requests(true);
+  while (const std::optional<host::Failure> failure = files_.close_all()) {
+    last_resort_report(*failure);
+    failure_pending_ = true;
+  }
+  process_.hold_requests(false);
+  closing_ = false;
+}
+
+void Ending::end_run(bool failure_pending) {
   handling_ = true;
-  host::hold_termination();
-  // Each pass closes at least one file for good, so this ends.
-  for (;;) {
-    try {
-      files_.close_all();
-      break;
-    } catch (const host::Failure& failure) {
-      last_resort_report(failure);
-      failure_pending = true;
-    }
-  }
-  if (failure_pending && streams_.in_is_console && streams_.out_is_console &&
-      host::pending_termination() == 0) {
-    key_wait();
-  }
-  hand_back();
-  if (const int sig = host::pending_termination()) host::die_of(sig);
-  return 0;
+  failure_pending_ = failure_pending;
+  close_files();
+  if (process_.pending_request() != 0) finish();
+  if (failure_pending_ && streams_.in_is_console && streams_.out_is_console) key_wait();
+  finish();
 }
 
-void Ending::terminate(int sig) {
+void Ending::end_on_request() {
+  if (closing_) return;
   handling_ = true;
-  host::hold_termination();
-  try {
-    files_.close_all();
-  } catch (const host::Failure&) {
-    // Dying of a signal: the file was given up, and there is no one left to tell.
+  // Dying of a request: a closing's failure has no one left to tell.
+  closing_ = true;
+  process_.hold_requests(true);
+  while (files_.close_all()) {
   }
-  hand_back();
-  host::die_of(sig);
+  finish();
 }
 
-// Gives the console and the signal dispositions back as they were at start-up.
-void Ending::hand_back() {
-  host::screen_hand_back();
-  host::give_back_signals();
+// Gives the console and the handlers back as they were at start-up, and ends the process.
+void Ending::finish() {
+  closing_ = true;  // nothing that comes now can end the run another way
+  process_.hold_requests(true);
+  console_.redraw_if_lost();
+  screen_.hand_back();
+  process_.give_back();
+  process_.end(process_.pending_request());
+  // cppcheck-suppress unreachableCode
+  __builtin_unreachable();  // end never returns; the call through the interface hides it
 }
 
 }  // namespace app
+
+namespace host {
+
+void end_on_request() {
+  if (app::g_ending != nullptr) app::g_ending->end_on_request();
+}
+
+}  // namespace host

@@ -2,13 +2,18 @@
 // and the prompt is not repeated.
 #include "app/question.hpp"
 
-#include <string>
-
-#include "app/command_text.hpp"
+#include "convert/upper_case.hpp"
 
 namespace app {
 
-bool uses_batch_limits(char answer) { return upper_case(std::string(1, answer)) == "Y"; }
+bool uses_batch_limits(char answer) {
+  return convert::upper_case(answer) == 'Y';
+}
+
+bool is_answer(char key) {
+  const char upper = convert::upper_case(key);
+  return upper == 'Y' || upper == 'N';
+}
 
 std::optional<char> ask_batch_limits(Console& console, host::Keyboard& keyboard) {
   console.write_line(kQuestionPrompt);
@@ -16,8 +21,7 @@ std::optional<char> ask_batch_limits(Console& console, host::Keyboard& keyboard)
     const std::optional<std::uint8_t> key = keyboard.read_key();
     if (!key) return std::nullopt;
     const char answer = static_cast<char>(*key);
-    const std::string upper = upper_case(std::string(1, answer));
-    if (upper == "Y" || upper == "N") return answer;
+    if (is_answer(answer)) return answer;
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "app/console.hpp"
 #include "host/keyboard.hpp"
@@ -13,6 +14,9 @@ inline constexpr std::string_view kQuestionPrompt =
 
 // Whether an answer byte, upper-cased, is the letter that says batch limits are in use.
 bool uses_batch_limits(char answer);
+
+// Whether a byte ends the question: Y or N once upper-cased.
+bool is_answer(char key);
 
 // Asks the question and gives the answer byte as typed (Y, y, N or n), or nothing when
 // redirected input ran out first.

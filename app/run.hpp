@@ -1,9 +1,11 @@
 // The run sequence: clear the screen, show the usage screen or ask the question, convert,
-// and end. Every path ends through the one ending.
+// and end. Every path ends through the one ending, which ends the process.
 #pragma once
 
-#include <string>
+#include <string_view>
 
+#include "host/keyboard.hpp"
+#include "host/process.hpp"
 #include "host/screen.hpp"
 #include "host/system.hpp"
 
@@ -21,16 +23,17 @@ inline constexpr std::string_view kUsage[] = {
     "",
 };
 
-// Where the run's console input and output are.
-struct Streams {
-  host::ConsoleStreams console;
-  // Draw on the controlling terminal when standard output is not the console. Tests turn it
-  // off.
-  bool controlling_terminal = true;
+// The host's services for the run, started by the host before the run begins.
+struct Host {
+  host::System& sys;
+  host::Screen& screen;
+  host::Keyboard& keyboard;
+  host::Process& process;
+  host::ConsoleStreams streams;
 };
 
-// Runs the tool with the command tail. Returns the exit status, 0; a request to end the
-// process ends it instead.
-int run_tool(const std::string& tail, host::System& sys, const Streams& streams);
+// Runs the tool with the command tail, and ends the process with status 0 (or as a request
+// to end asks).
+[[noreturn]] void run_tool(std::string_view tail, const Host& host);
 
 }  // namespace app

@@ -10,7 +10,9 @@
 
 #include "convert/field_reader.hpp"
 #include "convert/list_writer.hpp"
+#include "convert/path_resolver.hpp"
 #include "convert/record_loop.hpp"
+#include "memory_source.hpp"
 #include "memory_system.hpp"
 
 namespace {
@@ -69,9 +71,9 @@ void BM_ConvertRecords(benchmark::State& state) {
     BlockSource src(input);
     convert::FieldReader reader(src);
     convert::ListWriter writer(sys);
-    writer.open(convert::kListName);
+    writer.open("LEVELLIM.LST");
     convert::convert_records(reader, writer, true);
-    writer.close();
+    (void)writer.close();
     benchmark::DoNotOptimize(sys.files);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
@@ -94,7 +96,7 @@ void every_value(benchmark::State& state, const std::string& input) {
   for (auto _ : state) {
     BlockSource src(input);
     convert::FieldReader reader(src);
-    while (!reader.at_end()) benchmark::DoNotOptimize(reader.next_value());
+    while (!reader.at_end()) benchmark::DoNotOptimize(testing_support::take_value(reader));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }

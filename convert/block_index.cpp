@@ -21,23 +21,23 @@ constexpr std::size_t kWords = BlockIndex::kWords;
 static_assert(kReadSlack >= 1, "the verdict reads the byte after the block");
 
 // The bits of word w that lie below len.
-std::uint64_t valid_bits(std::size_t w, std::size_t len) {
-  return (w + 1) * 64 <= len ? ~std::uint64_t{0} : (std::uint64_t{1} << (len % 64)) - 1;
+MaskWord valid_bits(std::size_t w, std::size_t len) {
+  return (w + 1) * kMaskBits <= len ? ~MaskWord{0} : (MaskWord{1} << (len % kMaskBits)) - 1;
 }
 
 std::size_t words_of(std::size_t len) {
-  return (len + 63) / 64;
+  return (len + 63) / kMaskBits;
 }
 
 // Byte by byte: the definition that the vector ways are held to.
 struct Portable {
-  static bool lf_marks(const std::uint8_t* block, std::uint64_t* lf) {
+  static bool lf_marks(const std::uint8_t* block, MaskWord* lf) {
     bool whole = true;
     for (std::size_t w = 0; w < kWords; ++w) {
-      std::uint64_t bits = 0;
-      for (std::size_t k = 0; k < 64; ++k) {
-        const std::size_t i = w * 64 + k;
-        bits |= std::uint64_t{block[i] == '\n'} << k;
+      MaskWord bits = 0;
+      for (std::size_t k = 0; k < kMaskBits; ++k) {
+        const std::size_t i = w * kMaskBits + k;
+        bits |= MaskWord{block[i] == '\n'} << k;
         const bool paired = i + 1 == kBytes || (block[i] == '\r') == (block[i + 1] == '\n');
         whole = whole && paired && !kLineBreaker.has(block[i]);
       }
@@ -46,21 +46,21 @@ struct Portable {
     return whole;
   }
 
-  static std::size_t list_bits(const std::uint64_t* masks, std::uint16_t* out) {
+  static std::size_t list_bits(const MaskWord* masks, std::uint16_t* out) {
     std::uint16_t* next = out;
     for (std::size_t w = 0; w < kWords; ++w) {
-      for (std::uint64_t m = masks[w]; m != 0; m &= m - 1) {
-        *next++ = static_cast<std::uint16_t>(w * 64 + std::countr_zero(m));
+      for (MaskWord m = masks[w]; m != 0; m &= m - 1) {
+        *next++ = static_cast<std::uint16_t>(w * kMaskBits + std::countr_zero(m));
       }
     }
     return static_cast<std::size_t>(next - out);
   }
 
-  static void stop_marks(const std::uint8_t* bytes, std::size_t len, std::uint64_t* stops) {
+  static void stop_marks(const std::uint8_t* bytes, std::size_t len, MaskWord* stops) {
     for (std::size_t w = 0; w < words_of(len); ++w) {
-      std::uint64_t bits = 0;
-      for (std::size_t k = 0; k < 64; ++k)
-        bits |= std::uint64_t{kUnquotedStop.has(bytes[w * 64 + k])} << k;
+      MaskWord bits = 0;
+      for (std::size_t k = 0; k < kMaskBits; ++k)
+        bits |= MaskWord{kUnquotedStop.has(bytes[w * kMaskBits + k])} << k;
       stops[w] = bits & valid_bits(w, len);
     }
   }
@@ -241,7 +241,7 @@ void index_with(const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   index.lf_count = 0;
   index.whole_lines = false;
   if (len == kBytes) {
-    std::uint64_t lf[kWords];
+    MaskWord lf[kWords];
     if (Way::lf_marks(bytes, lf)) {
       index.whole_lines = true;
       index.lf_count = Way::list_bits(lf, index.lfs);
@@ -284,9 +284,12 @@ IndexFn best_way() {
 
 }  // namespace
 
+// Chosen at the first block; a plain pointer, as the run has one thread.
+static IndexFn g_best = nullptr;
+
 void index_block(const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
-  static const IndexFn best = best_way();
-  best(bytes, len, index);
+  if (g_best == nullptr) g_best = best_way();
+  g_best(bytes, len, index);
 }
 
 bool index_way_available(IndexWay way) {

@@ -11,9 +11,18 @@
 
 namespace convert {
 
+// The words of the block's bit masks. Without the vector ways the masks are 32-bit words,
+// which every 32-bit and 16-bit target handles without library help.
+#if defined(__x86_64__)
+using MaskWord = std::uint64_t;
+#else
+using MaskWord = std::uint32_t;
+#endif
+inline constexpr std::size_t kMaskBits = sizeof(MaskWord) * 8;
+
 struct BlockIndex {
   static constexpr std::size_t kBytes = 512;
-  static constexpr std::size_t kWords = kBytes / 64;
+  static constexpr std::size_t kWords = kBytes / kMaskBits;
   // Entries past the last LF that listing the LFs may write.
   static constexpr std::size_t kListSlack = 8;
 
@@ -27,9 +36,9 @@ struct BlockIndex {
   // For a block of whole lines: where its LFs lie, in order.
   std::size_t lf_count;
   std::uint16_t lfs[kBytes + kListSlack];
-  // For any other block: bit i of stops[i / 64] is set when byte i, below len, is one of
+  // For any other block: bit i of stops[i / kMaskBits] is set when byte i, below len, is one of
   // kUnquotedStop. The words past len's word are not set.
-  std::uint64_t stops[kWords];
+  MaskWord stops[kWords];
 };
 
 // Indexes the len bytes (at most kBytes) at bytes, which must be readable for kBytes +

@@ -1,45 +1,35 @@
 // Conversion step.
 #include "convert/conversion.hpp"
 
-#include <exception>
-
-#include "convert/path_resolver.hpp"
 #include "convert/record_loop.hpp"
-#include "host/failure.hpp"
+#include "convert/trap.hpp"
 
 namespace convert {
 
-// The host knows a file by its identity, which catches every spelling of the name, symbolic
-// and hard links included. Nothing is opened, created or changed before it.
+// The host knows whether the list would be the open PWRD file, whatever the spelling of the
+// name, links included. Nothing is opened, created or changed before it.
 void Conversion::guard_same_file() {
-  const std::optional<host::FileId> list = sys_.identity_of(kListName);
-  if (list && *list == pwrd_.identity()) {
-    host::signal_failure(host::FailureKind::kSameFile, host::Site::kSameFileGuard);
+  resolve_list_path(sys_, list_path_);
+  if (sys_.is_same_file(pwrd_.handle(), list_path_.c_str())) {
+    signal_failure(host::FailureKind::kSameFile, host::Site::kSameFileGuard);
   }
 }
 
-void Conversion::run(std::string_view text, std::string_view typed, bool batch_limits) {
-  pwrd_.open(resolve_path(sys_, text, typed));
+void Conversion::run(std::string_view typed, bool too_long, bool batch_limits) {
+  resolve_path(sys_, typed, too_long, pwrd_path_);
+  pwrd_.open(pwrd_path_.c_str());
   guard_same_file();
-  list_.open(kListName);
-  FieldReader reader(pwrd_);
-  convert_records(reader, list_, batch_limits);
-  close_all();
+  list_.open(list_path_.c_str());
+  convert_records(reader_, list_, batch_limits);
+  if (const std::optional<host::Failure> failure = close_all()) {
+    signal_failure(failure->kind, failure->site);
+  }
 }
 
-void Conversion::close_all() {
-  std::exception_ptr first;
-  try {
-    list_.close();
-  } catch (const host::Failure&) {
-    first = std::current_exception();
-  }
-  try {
-    pwrd_.close();
-  } catch (const host::Failure&) {
-    if (!first) first = std::current_exception();
-  }
-  if (first) std::rethrow_exception(first);
+std::optional<host::Failure> Conversion::close_all() {
+  const std::optional<host::Failure> list = list_.close();
+  const std::optional<host::Failure> pwrd = pwrd_.close();
+  return list ? list : pwrd;
 }
 
 }  // namespace convert

@@ -2,32 +2,39 @@
 // The files stay reachable through close_all, so the ending can close them after a failure.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "convert/field_reader.hpp"
 #include "convert/list_writer.hpp"
+#include "convert/path_resolver.hpp"
 #include "convert/pwrd_file.hpp"
+#include "host/failure.hpp"
 #include "host/system.hpp"
 
 namespace convert {
 
 class Conversion {
  public:
-  explicit Conversion(host::System& sys) : pwrd_(sys), list_(sys), sys_(sys) {}
+  explicit Conversion(host::System& sys) : pwrd_(sys), list_(sys), reader_(pwrd_), sys_(sys) {}
 
-  // text: the command text; typed: its bytes as the operator spelled them.
-  void run(std::string_view text, std::string_view typed, bool batch_limits);
+  // typed: the command text as the operator spelled it; too_long: it was longer than the
+  // host's limit.
+  void run(std::string_view typed, bool too_long, bool batch_limits);
 
   // Closes whatever is still open: LEVELLIM.LST first (pending cut, buffered bytes, close),
-  // then PWRD, which is closed even when the list's closing fails. A failure is signalled
-  // after both are closed.
-  void close_all();
+  // then PWRD, which is closed even when the list's closing fails. Gives the first failure.
+  std::optional<host::Failure> close_all();
 
  private:
   void guard_same_file();
 
   PwrdFile pwrd_;
   ListWriter list_;
+  FieldReader reader_;
   host::System& sys_;
+  PathBuffer pwrd_path_;
+  PathBuffer list_path_;
 };
 
 }  // namespace convert

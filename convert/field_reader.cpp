@@ -5,7 +5,7 @@
 
 #include <bit>
 
-#include "host/failure.hpp"
+#include "convert/trap.hpp"
 
 namespace convert {
 namespace {
@@ -48,26 +48,77 @@ void FieldReader::ordinary_field(Way& way) const {
 
 // Position of the first stop byte at or after from in the block, or the block's end.
 std::size_t FieldReader::next_stop(std::size_t from) const {
-  const std::size_t words = (index_.len + 63) / 64;
-  std::size_t w = from / 64;
-  std::uint64_t mask = index_.stops[w] & (~std::uint64_t{0} << (from % 64));
+  const std::size_t words = (index_.len + kMaskBits - 1) / kMaskBits;
+  std::size_t w = from / kMaskBits;
+  MaskWord mask = index_.stops[w] & (~MaskWord{0} << (from % kMaskBits));
   while (mask == 0) {
     if (++w >= words) return index_.len;
     mask = index_.stops[w];
   }
-  return w * 64 + static_cast<std::size_t>(std::countr_zero(mask));
+  return w * kMaskBits + static_cast<std::size_t>(std::countr_zero(mask));
+}
+
+// The value as it is collected.
+
+void ValueSink::keep(std::uint8_t b) {
+  if (room_ != nullptr) {
+    if (size_ < room_->cap) {
+      room_->data[size_] = static_cast<char>(b);
+    }
+  }
+  ++size_;
+}
+
+void ValueSink::take(const std::uint8_t* bytes, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = bytes[i];
+    switch (state_) {
+      case State::kLead:
+        if (kLeadingBlank.has(b)) break;
+        if (b == kQuote) {
+          state_ = State::kQuoted;
+          break;
+        }
+        state_ = State::kPlain;
+        [[fallthrough]];
+      case State::kPlain:
+        keep(b);
+        if (!kTrailingBlank.has(b)) trimmed_ = size_;
+        break;
+      case State::kQuoted:
+        if (b == kQuote) {
+          state_ = State::kDone;
+        } else {
+          keep(b);
+        }
+        break;
+      case State::kDone:
+        break;
+    }
+  }
+}
+
+std::string_view ValueSink::value() {
+  const std::size_t size = state_ == State::kPlain ? trimmed_ : size_;
+  if (room_ == nullptr) return {};
+  if (size > room_->cap) {
+    room_->overflow = true;
+    return {room_->data, room_->cap};
+  }
+  return {room_->data, size};
 }
 
 // The general way.
 
-std::string_view FieldReader::general_value() {
-  value_.clear();
-  take_field<true>(value_);
-  return value_of(value_);
+std::string_view FieldReader::general_value(ValueRoom& room) {
+  ValueSink sink(&room);
+  take_field(sink);
+  return sink.value();
 }
 
 void FieldReader::skip_general() {
-  take_field<false>(discard_);
+  ValueSink sink(nullptr);
+  take_field(sink);
 }
 
 void FieldReader::skip_blanks() {
@@ -78,27 +129,25 @@ void FieldReader::take_line_end_lf() {
   if (has_byte() && buf_[pos_] == '\n') ++pos_;
 }
 
-template <bool kKeep>
-void FieldReader::collect(std::string& out, std::size_t& count, const std::uint8_t* from,
+void FieldReader::collect(ValueSink& sink, std::size_t& count, const std::uint8_t* from,
                           std::size_t n) {
   count += n;
   if (count > kMaxCollected) {
-    host::signal_failure(host::FailureKind::kFieldTooLong, host::Site::kFieldReader);
+    signal_failure(host::FailureKind::kFieldTooLong, host::Site::kFieldReader);
   }
-  if constexpr (kKeep) out.append(reinterpret_cast<const char*>(from), n);
+  sink.take(from, n);
 }
 
-template <bool kKeep>
-void FieldReader::collect_quoted(std::string& out) {
-  std::size_t count = 1;  // the opening quote
-  if constexpr (kKeep) out.push_back('"');
+void FieldReader::collect_quoted(ValueSink& sink) {
+  std::size_t count = 0;
+  collect(sink, count, buf_ + pos_, 1);  // the opening quote
   ++pos_;
   while (has_byte()) {
     const std::uint8_t* run = buf_ + pos_;
     std::size_t n = 0;
     while (pos_ + n < index_.len && !kQuotedStop.has(run[n])) ++n;
     if (n > 0) {
-      collect<kKeep>(out, count, run, n);
+      collect(sink, count, run, n);
       pos_ += n;
       continue;
     }
@@ -117,8 +166,7 @@ void FieldReader::collect_quoted(std::string& out) {
   }
 }
 
-template <bool kKeep>
-void FieldReader::collect_unquoted(std::string& out) {
+void FieldReader::collect_unquoted(ValueSink& sink) {
   std::size_t count = 0;
   bool after_lf = false;  // LFs were just dropped: a CR now is dropped too
   while (has_byte()) {
@@ -128,7 +176,7 @@ void FieldReader::collect_unquoted(std::string& out) {
     while (p != end && !kUnquotedStop.has(*p)) ++p;
     pos_ = static_cast<std::size_t>(p - buf_);
     if (p != start) {
-      collect<kKeep>(out, count, start, static_cast<std::size_t>(p - start));
+      collect(sink, count, start, static_cast<std::size_t>(p - start));
       after_lf = false;
       if (p == end) continue;
     }
@@ -149,17 +197,20 @@ void FieldReader::collect_unquoted(std::string& out) {
 
 // A quoted value ends at the next double quote, or with the text.
 std::string_view FieldReader::quoted_value(std::string_view after_quote) {
-  return after_quote.substr(0, after_quote.find('"'));
+  const char* begin = after_quote.data();
+  const char* end = begin;
+  const char* const last = begin + after_quote.size();
+  while (end != last && *end != '"') ++end;
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-template <bool kKeep>
-void FieldReader::take_field(std::string& out) {
+void FieldReader::take_field(ValueSink& sink) {
   skip_blanks();
-  if (!has_byte()) host::signal_failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader);
+  if (!has_byte()) signal_failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader);
   if (buf_[pos_] == kQuote) {
-    collect_quoted<kKeep>(out);
+    collect_quoted(sink);
   } else {
-    collect_unquoted<kKeep>(out);
+    collect_unquoted(sink);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "convert/block_index.hpp"
@@ -19,10 +18,39 @@ namespace convert {
 // Where the field reader's bytes come from, one block at a time.
 class ByteSource {
  public:
-  virtual ~ByteSource() = default;
   // Reads up to cap bytes into buf. Returns 0 at the physical end of the data.
   // A read error signals a failure.
   virtual std::size_t read_block(std::uint8_t* buf, std::size_t cap) = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+// Where the value of a field taken the general way is kept: room for cap bytes. A value
+// that does not fit sets overflow; its field is still taken whole.
+struct ValueRoom {
+  char* data;
+  std::size_t cap;
+  bool overflow = false;
+};
+
+// Keeps a field's value as its collected bytes come, so no copy of the raw text is needed:
+// leading blanks and tabs go; then either the bytes after a double quote up to the next one,
+// or the rest without trailing blanks. It gives what value_of gives for the whole raw text.
+class ValueSink {
+ public:
+  explicit ValueSink(ValueRoom* room) : room_(room) {}
+  void take(const std::uint8_t* bytes, std::size_t n);
+  // The value, once every collected byte has been taken.
+  std::string_view value();
+
+ private:
+  enum class State : std::uint8_t { kLead, kQuoted, kPlain, kDone };
+  void keep(std::uint8_t b);
+  ValueRoom* room_;  // nullptr: the value is not kept, only the field taken
+  State state_ = State::kLead;
+  std::size_t size_ = 0;     // bytes of the value so far, kept or not
+  std::size_t trimmed_ = 0;  // for a plain value: its size without trailing blanks
 };
 
 class FieldReader {
@@ -39,11 +67,12 @@ class FieldReader {
   bool at_end() { return !has_byte(); }
 
   // Takes the next field and gives its value, which stays valid until the reader's next
-  // call. Signals "input past end" when the data ends before a field can start, and a failure
+  // call: a view into the block, or into room when the field had to be taken byte by byte.
+  // Signals "input past end" when the data ends before a field can start, and a failure
   // when a field collects too many bytes.
-  std::string_view next_value() {
+  std::string_view next_value(ValueRoom& room) {
     const Way way = next_way();
-    if (way.kind == Way::kGeneral) return general_value();
+    if (way.kind == Way::kGeneral) return general_value(room);
     const std::string_view raw(reinterpret_cast<const char*>(buf_ + pos_), way.end - pos_);
     pos_ = way.next;
     return value_of(raw);
@@ -170,18 +199,14 @@ class FieldReader {
   // The general way: byte by byte, across blocks. Collecting either keeps the bytes in out
   // or only counts them against the limit.
   static std::string_view quoted_value(std::string_view after_quote);
-  std::string_view general_value();
+  std::string_view general_value(ValueRoom& room);
   void skip_general();
   void skip_blanks();
   void take_line_end_lf();
-  template <bool kKeep>
-  void collect(std::string& out, std::size_t& count, const std::uint8_t* from, std::size_t n);
-  template <bool kKeep>
-  void collect_quoted(std::string& out);
-  template <bool kKeep>
-  void collect_unquoted(std::string& out);
-  template <bool kKeep>
-  void take_field(std::string& out);
+  static void collect(ValueSink& sink, std::size_t& count, const std::uint8_t* from, std::size_t n);
+  void collect_quoted(ValueSink& sink);
+  void collect_unquoted(ValueSink& sink);
+  void take_field(ValueSink& sink);
 
   ByteSource& source_;
   // Past the block: the read slack, which covers the byte after the block that indexing reads.
@@ -192,8 +217,6 @@ class FieldReader {
   // once lines_ahead has run.
   std::size_t line_ = 0;
   bool ended_ = false;
-  std::string discard_;  // stands in for the value of a skipped field; never written
-  std::string value_;    // the value taken the general way
 };
 
 }  // namespace convert

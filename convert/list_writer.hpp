@@ -6,14 +6,15 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "convert/read_slack.hpp"
+#include "host/core_entry.hpp"
+#include "host/failure.hpp"
 #include "host/system.hpp"
 
 namespace convert {
-
-inline constexpr const char* kListName = "LEVELLIM.LST";
 
 class ListWriter {
  public:
@@ -25,7 +26,6 @@ class ListWriter {
 
   // Opens the list for writing, creating it if needed, and notes a pending cut.
   void open(const char* path);
-  bool is_open() const { return handle_ != host::kNoHandle; }
 
   // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
   // first.
@@ -34,6 +34,8 @@ class ListWriter {
     if (size > kBlockSize - used_) {
       for (std::string_view part : parts) put(part);
       put(kLineEnd);
+      // A request to end that cut a block write short is acted on once the line is whole.
+      if (end_requested_) host::end_on_request();
       return;
     }
     char* out = buffer_ + used_;
@@ -64,9 +66,10 @@ class ListWriter {
     end_line(out, size);
   }
 
-  // Makes a pending cut, writes what the buffer holds and closes the file. The file is given
-  // up before any of this, so a failure here never leaves it open.
-  void close();
+  // Makes a pending cut, writes what the buffer holds and closes the file, and gives the
+  // first failure of these. The file is given up before any of this, so a failure here never
+  // leaves it open.
+  std::optional<host::Failure> close();
 
  private:
   static constexpr std::string_view kLineEnd{"\r\n"};
@@ -105,12 +108,13 @@ class ListWriter {
     }
   }
   void put_across(const char* bytes, std::size_t n);
-  void write_out(host::Handle h);
-  void cut(host::Handle h);
+  std::optional<host::Failure> write_out(host::Handle h);
+  std::optional<host::Failure> cut(host::Handle h);
 
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
+  bool end_requested_ = false;
   // A short line's last part may be copied up to kReadSlack bytes past the block.
   char buffer_[kBlockSize + kReadSlack] = {};
   std::size_t used_ = 0;

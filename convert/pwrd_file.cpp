@@ -1,35 +1,32 @@
 // PWRD file.
 #include "convert/pwrd_file.hpp"
 
-#include "host/failure.hpp"
-#include "host/signals.hpp"
+#include "convert/trap.hpp"
+#include "host/core_entry.hpp"
 
 namespace convert {
 
-void PwrdFile::open(const std::string& path) {
+void PwrdFile::open(const char* path) {
   const host::Opened opened = sys_.open_read(path);
-  if (opened.failure) host::signal_failure(*opened.failure, host::Site::kOpenPwrd);
-  const std::optional<host::FileId> id = sys_.identity(opened.handle);
-  if (!id) {
-    (void)sys_.close(opened.handle);  // given up: the failure to report is the identity's
-    host::signal_failure(host::FailureKind::kPathFileAccess, host::Site::kStatPwrd);
-  }
+  if (opened.ended) host::end_on_request();
+  if (opened.failure)
+    signal_failure(*opened.failure, host::site_of(opened.address, host::Site::kOpenPwrd));
   handle_ = opened.handle;
-  id_ = *id;
 }
 
 std::size_t PwrdFile::read_block(std::uint8_t* buf, std::size_t cap) {
-  host::check_termination();
   const host::Moved got = sys_.read(handle_, buf, cap);
-  if (got.failure) host::signal_failure(*got.failure, host::Site::kReadPwrd);
+  if (got.ended) host::end_on_request();
+  if (got.failure) signal_failure(*got.failure, host::site_of(got.address, host::Site::kReadPwrd));
   return got.bytes;
 }
 
-void PwrdFile::close() {
-  if (handle_ == host::kNoHandle) return;
+std::optional<host::Failure> PwrdFile::close() {
+  if (handle_ == host::kNoHandle) return std::nullopt;
   const host::Handle h = handle_;
   handle_ = host::kNoHandle;
-  if (const auto failure = sys_.close(h)) host::signal_failure(*failure, host::Site::kClosePwrd);
+  if (const auto failure = sys_.close(h)) return host::Failure{*failure, host::Site::kClosePwrd};
+  return std::nullopt;
 }
 
 }  // namespace convert

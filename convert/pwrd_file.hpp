@@ -1,9 +1,10 @@
 // The PWRD file as the field reader's byte source: opened read-only, read in 512-byte blocks.
 #pragma once
 
-#include <string>
+#include <optional>
 
 #include "convert/field_reader.hpp"
+#include "host/failure.hpp"
 #include "host/system.hpp"
 
 namespace convert {
@@ -15,18 +16,16 @@ class PwrdFile final : public ByteSource {
   PwrdFile& operator=(const PwrdFile&) = delete;
 
   // Opens the file read-only. A directory, or anything that cannot be opened, fails.
-  void open(const std::string& path);
-  bool is_open() const { return handle_ != host::kNoHandle; }
-  // How the host knows the open file, for the same-file guard.
-  const host::FileId& identity() const { return id_; }
+  void open(const char* path);
+  host::Handle handle() const { return handle_; }
 
   std::size_t read_block(std::uint8_t* buf, std::size_t cap) override;
-  void close();
+  // Closes the file, and gives the close's failure.
+  std::optional<host::Failure> close();
 
  private:
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;
-  host::FileId id_;
 };
 
 }  // namespace convert

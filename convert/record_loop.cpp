@@ -2,14 +2,25 @@
 // runs out inside a record ends in the field reader's "input past end".
 #include "convert/record_loop.hpp"
 
-#include <string>
+#include <cstring>
 
-#include "host/failure.hpp"
+#include "convert/trap.hpp"
 
 namespace convert {
 namespace {
 
 static_assert(kSeparator.size == 12);
+
+// The one line a record composes: the level is kept at its start, and a limit that has to be
+// taken byte by byte is kept after the level, where the separator's room is left. The level
+// must be kept, as reading on may replace the block it lies in.
+char g_line[kMaxLine];
+
+struct Level {
+  std::size_t size = 0;
+  bool too_long = false;
+  std::string_view view() const { return {g_line, size}; }
+};
 
 // Writes the list line of one record: the level, the separator, then the limit. Signals a
 // failure, and writes nothing, when the line would be longer than kMaxLine. slack is given
@@ -18,7 +29,7 @@ template <typename... Slack>
 void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit,
                        Slack... slack) {
   if (level.size() + kSeparator.size + limit.size() > kMaxLine) {
-    host::signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
+    signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
   }
   writer.write_line({level, kSeparator.view(), limit}, slack...);
 }
@@ -33,27 +44,41 @@ void write_run_records(FieldReader::LineRun& lines, ListWriter& writer, bool bat
   }
 }
 
+// Keeps the level of a record at the start of the line.
+Level keep_level(FieldReader& reader) {
+  ValueRoom room{g_line, kMaxLine - kSeparator.size};
+  const std::string_view value = reader.next_value(room);
+  Level level;
+  level.too_long = room.overflow;
+  level.size = value.size();
+  // A value in the block is moved to the line; one taken byte by byte is there already.
+  if (value.data() != g_line) std::memmove(g_line, value.data(), value.size());
+  return level;
+}
+
 // Reads one record field by field, and writes its line once field 6 is read. Fields 1, 3 to 5
-// and 7 to 18 are read and dropped. The level is kept in a string, as reading on may replace
-// the block it lies in.
-void read_record(FieldReader& reader, ListWriter& writer, bool batch_limits, std::string& level) {
+// and 7 to 18 are read and dropped.
+void read_record(FieldReader& reader, ListWriter& writer, bool batch_limits) {
   reader.skip_fields(kLevelField - 1);
-  level.assign(reader.next_value());
+  const Level level = keep_level(reader);
   reader.skip_fields(kLimitField - kLevelField - 1);
   std::string_view limit = kFixedLimit.view();
+  bool too_long = level.too_long;
   if (batch_limits) {
-    limit = reader.next_value();
+    ValueRoom room{g_line + level.size, kMaxLine - kSeparator.size - level.size};
+    limit = reader.next_value(room);
+    too_long = too_long || room.overflow;
   } else {
     reader.skip_fields(1);
   }
-  write_record_line(writer, level, limit);
+  if (too_long) signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
+  write_record_line(writer, level.view(), limit);
   reader.skip_fields(kFieldsPerRecord - kLimitField);
 }
 
 }  // namespace
 
 void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits) {
-  std::string level;
   while (!reader.at_end()) {
     // Most records are eighteen lines of one value each, and lie inside the current block.
     FieldReader::LineRun lines = reader.line_run();
@@ -61,7 +86,7 @@ void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits)
       write_run_records(lines, writer, batch_limits);
       reader.pass_run(lines);
     } else {
-      read_record(reader, writer, batch_limits, level);
+      read_record(reader, writer, batch_limits);
     }
   }
 }

@@ -23,8 +23,11 @@ struct SlackText {
   std::size_t size;
   constexpr std::string_view view() const { return {bytes.data(), size}; }
 };
+// Never defined: calling it makes a constant evaluation fail, which is how slack_text refuses
+// a text that does not fit.
+void fixed_text_longer_than_read_slack();
 consteval SlackText slack_text(std::string_view text) {
-  if (text.size() > kReadSlack) throw "a fixed text longer than the read slack";
+  if (text.size() > kReadSlack) fixed_text_longer_than_read_slack();
   SlackText t{{}, text.size()};
   for (std::size_t i = 0; i < text.size(); ++i) t.bytes[i] = text[i];
   return t;

@@ -1,15 +1,11 @@
-// Failure signalling: a failing step hands a failure kind to the error trap and is abandoned.
-// The one carrier is the Failure exception; nothing else reports errors between steps.
+// The failure kinds that cross the seam: each host maps its own error codes onto them in one
+// table, and the core's error trap and last-resort report take them from there.
 #pragma once
 
 #include <cstdint>
-#include <exception>
-#include <string_view>
 
 namespace host {
 
-// Each host maps its own error codes onto these kinds in one table (posix_io.cpp, and the
-// Windows host's table).
 enum class FailureKind : std::uint8_t {
   kDiskFull,
   kPermissionDenied,
@@ -22,8 +18,8 @@ enum class FailureKind : std::uint8_t {
   kDiskMedia,
   kOutOfPaper,
   kOutOfMemory,
-  // Never signalled: the tool's texts live in std::string, which cannot be found damaged. The
-  // kind stays so that the report and the trap keep the rule that it is never trapped.
+  // Never signalled: the tool's texts live in fixed storage, which cannot be found damaged.
+  // The kind stays so that the report and the trap keep the rule that it is never trapped.
   kStringSpaceCorrupt,
   // Never signalled: a stack overflow kills the process before anything could report it. Kept
   // for the same rule as the kind above.
@@ -39,7 +35,8 @@ enum class FailureKind : std::uint8_t {
 };
 
 // Where a failure was signalled, shown by the last-resort report as "SSSS:OOOO".
-// Each step that can fail has its own fixed value, so a report names the step.
+// Each step that can fail has its own fixed value, so a report names the step. A host whose
+// report can give the real address of the failing call passes that instead (Failure::site).
 enum class Site : std::uint32_t {
   kConsoleWrite = 0x0001'0010,
   kConsoleFlush = 0x0001'0020,
@@ -57,25 +54,11 @@ enum class Site : std::uint32_t {
   kMemory = 0x0005'0010,
 };
 
-// Text that the last-resort report shows for a kind.
-std::string_view failure_text(FailureKind kind);
-
-// Whether the error trap may take this kind at all (two kinds are never trapped).
-bool is_trappable(FailureKind kind);
-
-class Failure : public std::exception {
- public:
-  Failure(FailureKind kind, Site site) : kind_(kind), site_(site) {}
-  FailureKind kind() const { return kind_; }
-  Site site() const { return site_; }
-  const char* what() const noexcept override { return "tiersync failure"; }
-
- private:
-  FailureKind kind_;
-  Site site_;
+// A failure as the trap takes it: its kind, and where it was signalled.
+struct Failure {
+  FailureKind kind;
+  Site site;
+  friend constexpr bool operator==(Failure, Failure) = default;
 };
-
-// Signals a failure of the current step. Never returns.
-[[noreturn]] void signal_failure(FailureKind kind, Site site);
 
 }  // namespace host

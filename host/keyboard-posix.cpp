@@ -6,55 +6,68 @@
 
 #include <cerrno>
 
-#include "host/key_decoder.hpp"
+#include "host/core_entry.hpp"
+#include "host/io-posix.hpp"
+#include "host/key_decoder-posix.hpp"
 #include "host/keyboard.hpp"
-#include "host/signals.hpp"
 
 namespace host {
+namespace {
 
-struct Keyboard::Console {
-  KeyDecoder decoder;
-  Keys ready;
-  std::size_t next_ready = 0;
+class VtKeyboard final : public Keyboard {
+ public:
+  VtKeyboard(System& sys, Handle in) : bytes_(sys, in), fd_(static_cast<int>(in)) {}
+
+  std::optional<std::uint8_t> read_key() override {
+    for (;;) {
+      if (next_ready_ < ready_.count) return ready_.key[next_ready_++].byte;
+      ready_ = Keys{};
+      next_ready_ = 0;
+      if (decoder_.pending()) {
+        struct pollfd p {
+          fd_, POLLIN, 0
+        };
+        const int r = poll(&p, 1, KeyDecoder::kEscQuietMs);
+        if (r < 0) {
+          if (errno != EINTR) return std::nullopt;
+          if (posix::request_cuts_calls()) end_on_request();
+          continue;
+        }
+        if (r == 0) {
+          ready_ = decoder_.quiet(KeyDecoder::kEscQuietMs);
+          continue;
+        }
+      }
+      const std::optional<std::uint8_t> b = bytes_.read_key();
+      if (!b) return std::nullopt;  // the terminal went away
+      ready_ = decoder_.feed(*b);
+    }
+  }
+
+  void discard_waiting() override {
+    tcflush(fd_, TCIFLUSH);
+    decoder_ = KeyDecoder{};
+    ready_ = Keys{};
+    next_ready_ = 0;
+  }
+
+ private:
+  ByteKeyboard bytes_;
+  int fd_;
+  KeyDecoder decoder_;
+  Keys ready_;
+  std::size_t next_ready_ = 0;
 };
 
-Keyboard::Keyboard(System& sys, bool console, Handle in)
-    : sys_(sys), in_(in), console_(console ? std::make_unique<Console>() : nullptr) {}
+}  // namespace
 
-Keyboard::~Keyboard() = default;
-
-std::optional<std::uint8_t> Keyboard::read_key() {
-  if (!console_) return read_byte();
-  Console& c = *console_;
-  for (;;) {
-    if (c.next_ready < c.ready.count) return c.ready.key[c.next_ready++].byte;
-    c.ready = Keys{};
-    c.next_ready = 0;
-    if (c.decoder.pending()) {
-      struct pollfd p {
-        static_cast<int>(in_), POLLIN, 0
-      };
-      const int r = poll(&p, 1, KeyDecoder::kEscQuietMs);
-      if (r < 0) {
-        if (errno != EINTR) return std::nullopt;
-        check_termination();
-        continue;
-      }
-      if (r == 0) {
-        c.ready = c.decoder.quiet(KeyDecoder::kEscQuietMs);
-        continue;
-      }
-    }
-    const std::optional<std::uint8_t> b = read_byte();
-    if (!b) return std::nullopt;  // the terminal went away
-    c.ready = c.decoder.feed(*b);
+Keyboard& start_keyboard(System& sys, bool console, Handle in) {
+  if (console) {
+    static VtKeyboard keyboard(sys, in);
+    return keyboard;
   }
-}
-
-void Keyboard::discard_waiting() {
-  if (!console_) return;
-  tcflush(static_cast<int>(in_), TCIFLUSH);
-  *console_ = Console{};
+  static ByteKeyboard keyboard(sys, in);
+  return keyboard;
 }
 
 }  // namespace host

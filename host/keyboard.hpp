@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "host/system.hpp"
@@ -11,29 +10,31 @@ namespace host {
 
 class Keyboard {
  public:
-  // console: standard input is the console, read as keystrokes; otherwise each byte of in,
-  // read one at a time through sys, is a key.
-  Keyboard(System& sys, bool console, Handle in);
-  ~Keyboard();
-  Keyboard(const Keyboard&) = delete;
-  Keyboard& operator=(const Keyboard&) = delete;
-
   // The next keystroke's byte (0x00 for keys without a character), or nothing at the end of
   // input. The console reports no end unless it has gone away.
-  std::optional<std::uint8_t> read_key();
-
+  virtual std::optional<std::uint8_t> read_key() = 0;
   // Throws away every key that waits in the console's input.
-  void discard_waiting();
+  virtual void discard_waiting() = 0;
+
+ protected:
+  ~Keyboard() = default;
+};
+
+// Redirected input, alike on every host: each byte of in, read one at a time through sys, is
+// a key, so nothing after the answer is consumed.
+class ByteKeyboard final : public Keyboard {
+ public:
+  ByteKeyboard(System& sys, Handle in) : sys_(sys), in_(in) {}
+  std::optional<std::uint8_t> read_key() override;
+  void discard_waiting() override {}
 
  private:
-  std::optional<std::uint8_t> read_byte();
-
-  // The host's own keystroke reading: its decoder and what it has decoded but not handed out.
-  struct Console;
-
   System& sys_;
   Handle in_;
-  std::unique_ptr<Console> console_;
 };
+
+// The host's keyboard for the run: the console's keystrokes when standard input is the
+// console, else ByteKeyboard.
+Keyboard& start_keyboard(System& sys, bool console, Handle in);
 
 }  // namespace host

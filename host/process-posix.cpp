@@ -1,45 +1,75 @@
-// The process on POSIX: the shell has split the command line into words, and the standard
-// streams are descriptors 0 and 1.
+// The process on POSIX: the shell has split the command line into words, the standard
+// streams are descriptors 0 and 1, and a request to end is a terminating signal.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
+#include "host/core_entry.hpp"
+#include "host/io-posix.hpp"
 #include "host/process.hpp"
+#include "host/signals-posix.hpp"
 
 namespace host {
+namespace {
+
+class PosixProcess final : public Process {
+ public:
+  void pause_ms(int ms) override {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0) return;
+      if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return;
+      if (posix::request_cuts_calls()) end_on_request();
+    }
+  }
+  void hold_requests(bool hold) override { posix::hold_requests(hold); }
+  int pending_request() override { return posix::pending_request(); }
+  void give_back() override { posix::give_back_signals(); }
+  [[noreturn]] void end(int request) override {
+    if (request != 0) posix::die_of(request);
+    std::exit(0);
+  }
+};
+
+std::string g_tail;
+
+}  // namespace
+
+Process& start_process() {
+  static PosixProcess process;
+  posix::take_signals();
+  return process;
+}
 
 // The shell hands over words, not the raw tail: they are joined again by one blank.
-std::string command_tail(int argc, char** argv) {
-  std::string tail;
+std::string_view command_tail(int argc, char** argv) {
+  g_tail.clear();
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+    if (i > 1) g_tail += ' ';
+    g_tail += argv[i];
   }
-  return tail;
+  return g_tail;
 }
+
+namespace posix {
 
 // A terminal is the console only for the terminal's foreground process group: a job in the
 // background neither changes its modes nor draws on it.
-bool is_console(Handle h) {
-  const int fd = static_cast<int>(h);
+bool is_console(int fd) {
   return isatty(fd) == 1 && tcgetpgrp(fd) == getpgrp();
 }
 
-ConsoleStreams standard_streams() {
-  return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, is_console(STDIN_FILENO),
-                        is_console(STDOUT_FILENO)};
-}
+}  // namespace posix
 
-void pause_ms(int ms) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (left.count() <= 0) return;
-    if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return;
-  }
+ConsoleStreams standard_streams() {
+  return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, posix::is_console(STDIN_FILENO),
+                        posix::is_console(STDOUT_FILENO)};
 }
 
 }  // namespace host

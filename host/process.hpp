@@ -1,22 +1,41 @@
-// The process's place in the host: its command tail and its standard streams.
+// The process's place in the host: its command tail, its standard streams, its outside
+// events (the break keys, requests to end, crashes) and its end.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "host/screen.hpp"
 
 namespace host {
 
-// The command tail as the host hands it over, before the tool's own transform.
-std::string command_tail(int argc, char** argv);
+class Process {
+ public:
+  // Waits about ms milliseconds. A request to end during the wait ends the run.
+  virtual void pause_ms(int ms) = 0;
+  // While held, a request to end is only remembered and cuts no call short: the ending
+  // finishes its closing first, and then looks at pending_request.
+  virtual void hold_requests(bool hold) = 0;
+  // The request to end that arrived (host-specific, never 0), or 0.
+  virtual int pending_request() = 0;
+  // Puts back every handler and disposition taken at start-up. Safe to call twice.
+  virtual void give_back() = 0;
+  // Ends the process: with status 0 when request is 0, else as the request asks (on POSIX,
+  // death by that signal).
+  [[noreturn]] virtual void end(int request) = 0;
+
+ protected:
+  ~Process() = default;
+};
+
+// Takes the break keys, the requests to end and the crash events for the run, saving every
+// disposition it replaces, and gives the host's process.
+Process& start_process();
+
+// The command tail as the host hands it over, before the tool's own transform. It stays valid
+// for the run.
+std::string_view command_tail(int argc, char** argv);
 
 // The standard input and output of the process.
 ConsoleStreams standard_streams();
-
-// Whether a handle is the console that this run may use as one.
-bool is_console(Handle h);
-
-// Waits about ms milliseconds, whatever arrives meanwhile.
-void pause_ms(int ms);
 
 }  // namespace host

@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/core_entry.hpp"
 #include "host/failure.hpp"
-#include "host/posix_io.hpp"
+#include "host/io-posix.hpp"
 #include "host/screen.hpp"
-#include "host/signals.hpp"
 #include "host/vt.hpp"
 
 namespace host {
@@ -37,6 +37,11 @@ volatile bool g_started = false;
 // Set when the process continues after a stop: meanwhile the shell has moved the cursor and
 // changed the pen, so what was last sent says nothing of the terminal any more.
 volatile std::sig_atomic_t g_lost_track = 0;
+// Set with it: the cells may have been changed by others meanwhile, and the console draws
+// them again.
+volatile std::sig_atomic_t g_lost_cells = 0;
+// A refused write of the buffer, kept for the next flush to report.
+std::optional<FailureKind> g_failure;
 ScreenSize g_size = kDefaultScreenSize;
 std::array<char, kOutCapacity> g_out{};
 std::size_t g_used = 0;
@@ -67,10 +72,41 @@ bool in_foreground(int fd) {
   return tcgetpgrp(fd) == getpgrp();
 }
 
+bool screen_present() {
+  return g_screen_fd >= 0 && !g_screen_dead;
+}
+
+// Sends what is queued. A request to end stops the writing at once: what is not sent is
+// dropped, and the run ends.
+std::optional<FailureKind> screen_flush() {
+  if (g_failure) {
+    const std::optional<FailureKind> failure = g_failure;
+    g_failure.reset();
+    return failure;
+  }
+  if (g_used == 0) return std::nullopt;
+  const std::size_t n = g_used;
+  g_used = 0;
+  if (!screen_present()) return std::nullopt;
+  const Moved wrote = posix::write_all(g_screen_fd, g_out.data(), n);
+  if (wrote.ended) {
+    end_on_request();
+    return std::nullopt;
+  }
+  if (wrote.failure) {
+    g_screen_dead = true;
+    return wrote.failure;
+  }
+  return std::nullopt;
+}
+
 void put(std::string_view bytes) {
   if (!screen_present()) return;
   while (!bytes.empty()) {
-    if (g_used == g_out.size()) screen_flush();
+    if (g_used == g_out.size()) {
+      if (const auto failure = screen_flush()) g_failure = failure;
+      if (!screen_present()) return;
+    }
     const std::size_t take = std::min(bytes.size(), g_out.size() - g_used);
     bytes.copy(g_out.data() + g_used, take);
     g_used += take;
@@ -129,7 +165,7 @@ void keep_scroll_region() {
     g_lost_track = 0;
     g_pen = kNoPen;
   }
-  if (take_resize() || lost) set_scroll_region();
+  if (posix::take_resize() || lost) set_scroll_region();
 }
 
 void hide_cursor() {
@@ -138,13 +174,11 @@ void hide_cursor() {
   g_cursor_hidden = true;
 }
 
-}  // namespace
-
-void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
+void screen_start(const ConsoleStreams& streams) {
   if (g_started) return;
   if (streams.out_is_console) {
     g_screen_fd = static_cast<int>(streams.out);
-  } else if (controlling_terminal) {
+  } else {
     g_screen_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     g_screen_owned = g_screen_fd >= 0;
     if (g_screen_owned && !in_foreground(g_screen_fd)) {
@@ -170,14 +204,6 @@ void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
   g_started = true;
 }
 
-bool screen_present() {
-  return g_screen_fd >= 0 && !g_screen_dead;
-}
-
-ScreenSize screen_size() {
-  return g_size;
-}
-
 void screen_clear(std::uint8_t attribute) {
   hide_cursor();
   g_pen = kNoPen;  // the terminal's pen is not known until it is sent
@@ -192,9 +218,8 @@ void screen_clear(std::uint8_t attribute) {
   put(vt::kHome);
   g_row = 1;
   g_col = 1;
-  take_resize();  // the region was just set for the current screen, and every cell drawn
+  posix::take_resize();  // the region was just set for the current screen, and every cell drawn
   g_lost_track = 0;
-  screen_flush();
 }
 
 void screen_write(int row, int col, std::string_view text, std::uint8_t attribute) {
@@ -221,30 +246,22 @@ void screen_place_cursor(int row, int col) {
   move_to(row, col);
 }
 
-void screen_flush() {
-  if (g_used == 0) return;
-  const std::size_t n = g_used;
-  g_used = 0;
-  if (!screen_present()) return;
-  const Moved wrote = posix::write_all(g_screen_fd, g_out.data(), n);
-  if (wrote.failure) {
-    g_screen_dead = true;
-    signal_failure(*wrote.failure, Site::kConsoleFlush);
-  }
-}
-
 void screen_hand_back() {
   if (!g_started) return;
   g_started = false;
   if (screen_present()) {
+    // Ending on a request: what waits in the terminal's output queue is thrown away, so the
+    // hand-back reaches it without waiting for a reader.
+    if (posix::pending_request() != 0) {
+      g_used = 0;
+      tcflush(g_screen_fd, TCOFLUSH);
+    }
     put(vt::kHandBack);
     // Nothing is left to report a failure to at this point; a dead screen just stays dead.
-    try {
-      screen_flush();
-    } catch (const Failure&) {
-    }
+    (void)screen_flush();
   }
   g_used = 0;
+  g_failure.reset();
   // A run moved to the background meanwhile is stopped here until it is in the foreground
   // again, and then restores the modes; a signal on the way only repeats the call.
   if (g_mode_fd >= 0) {
@@ -255,6 +272,32 @@ void screen_hand_back() {
   g_screen_fd = -1;
   g_mode_fd = -1;
   g_screen_owned = false;
+}
+
+class PosixScreen final : public Screen {
+ public:
+  ScreenSize size() const override { return g_size; }
+  void clear(std::uint8_t attribute) override { screen_clear(attribute); }
+  void write(int row, int col, std::string_view text, std::uint8_t attribute) override {
+    screen_write(row, col, text, attribute);
+  }
+  void scroll(std::uint8_t attribute) override { screen_scroll(attribute); }
+  void place_cursor(int row, int col) override { screen_place_cursor(row, col); }
+  std::optional<FailureKind> flush() override { return screen_flush(); }
+  bool take_lost() override {
+    if (g_lost_cells == 0) return false;
+    g_lost_cells = 0;
+    return screen_present();
+  }
+  void hand_back() override { screen_hand_back(); }
+};
+
+}  // namespace
+
+Screen& start_screen(const ConsoleStreams& streams) {
+  static PosixScreen screen;
+  screen_start(streams);
+  return screen;
 }
 
 namespace posix {
@@ -271,6 +314,7 @@ void terminal_emergency_restore() {
 void terminal_reapply_mode() {
   if (!g_started) return;
   g_lost_track = 1;
+  g_lost_cells = 1;
   if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
   if (g_screen_fd >= 0 && !g_screen_dead) {
     ssize_t unused = ::write(g_screen_fd, vt::kHideCursor.data(), vt::kHideCursor.size());

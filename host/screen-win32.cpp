@@ -4,11 +4,12 @@
 // nothing is buffered and a window of any size costs the same memory.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "host/failure.hpp"
+#include "host/io-win32.hpp"
 #include "host/screen.hpp"
-#include "host/win32_io.hpp"
 
 namespace host {
 namespace {
@@ -34,46 +35,53 @@ SHORT g_left = 0;  // the window's top left cell in the buffer
 SHORT g_top = 0;
 ScreenSize g_size = kDefaultScreenSize;
 bool g_started = false;
+// A refused console call gives the screen up: nothing more is drawn, and the next flush
+// reports it, once, as a device error.
+std::optional<FailureKind> g_failure;
 
 COORD cell(int row, int col) {
   return COORD{static_cast<SHORT>(g_left + col - 1), static_cast<SHORT>(g_top + row - 1)};
 }
 
-// A console call failed: the screen is given up, once, with a device error.
-void refused() {
-  g_screen_dead = true;
-  signal_failure(FailureKind::kDeviceIo, Site::kConsoleFlush);
+bool screen_present() {
+  return g_screen != INVALID_HANDLE_VALUE && !g_screen_dead;
 }
 
-void check(BOOL ok) {
+void refused() {
+  g_screen_dead = true;
+  g_failure = FailureKind::kDeviceIo;
+}
+
+// Whether the call went through; a refused one gives the screen up.
+bool check(BOOL ok) {
   if (!ok) refused();
+  return ok != 0;
 }
 
 // The cursor info is saved at the first screen operation, and the cursor hidden until the
 // hand-back.
-void hide_cursor() {
-  if (g_cursor_saved) return;
-  if (!GetConsoleCursorInfo(g_screen, &g_saved_cursor)) refused();
+bool hide_cursor() {
+  if (g_cursor_saved) return true;
+  if (!check(GetConsoleCursorInfo(g_screen, &g_saved_cursor))) return false;
   g_cursor_saved = true;
   CONSOLE_CURSOR_INFO hidden = g_saved_cursor;
   hidden.bVisible = FALSE;
-  check(SetConsoleCursorInfo(g_screen, &hidden));
+  return check(SetConsoleCursorInfo(g_screen, &hidden));
 }
 
-void fill_row(int row, std::uint8_t attribute) {
+bool fill_row(int row, std::uint8_t attribute) {
   DWORD done = 0;
   const auto cols = static_cast<DWORD>(g_size.cols);
-  check(FillConsoleOutputCharacterW(g_screen, L' ', cols, cell(row, 1), &done));
-  check(FillConsoleOutputAttribute(g_screen, attribute, cols, cell(row, 1), &done));
+  return check(FillConsoleOutputCharacterW(g_screen, L' ', cols, cell(row, 1), &done)) &&
+         check(FillConsoleOutputAttribute(g_screen, attribute, cols, cell(row, 1), &done));
 }
 
-}  // namespace
-
-void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
+// Redirected output leaves the console itself as the screen: CONOUT$ is opened for it.
+void screen_start(const ConsoleStreams& streams) {
   if (g_started) return;
   if (streams.out_is_console) {
     g_screen = win32::native(streams.out);
-  } else if (controlling_terminal) {
+  } else {
     g_screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     g_screen_owned = g_screen != INVALID_HANDLE_VALUE;
@@ -100,36 +108,31 @@ void screen_start(const ConsoleStreams& streams, bool controlling_terminal) {
     SetConsoleMode(in, g_saved_input_mode & ~kSingleKeyOff);
   }
   g_screen_dead = false;
+  g_failure.reset();
   g_cursor_saved = false;
   g_started = true;
 }
 
-bool screen_present() {
-  return g_screen != INVALID_HANDLE_VALUE && !g_screen_dead;
-}
-
-ScreenSize screen_size() {
-  return g_size;
-}
-
 void screen_clear(std::uint8_t attribute) {
-  if (!screen_present()) return;
-  hide_cursor();
+  if (!screen_present() || !hide_cursor()) return;
   // Text that reaches the console by other ways (the last-resort report) is in the text
   // attribute as well; the hand-back restores the one in effect before the run.
-  check(SetConsoleTextAttribute(g_screen, attribute));
-  for (int row = 1; row <= g_size.rows; ++row) fill_row(row, attribute);
+  if (!check(SetConsoleTextAttribute(g_screen, attribute))) return;
+  for (int row = 1; row <= g_size.rows; ++row) {
+    if (!fill_row(row, attribute)) return;
+  }
   check(SetConsoleCursorPosition(g_screen, cell(1, 1)));
 }
 
 void screen_write(int row, int col, std::string_view text, std::uint8_t attribute) {
-  if (!screen_present() || text.empty()) return;
-  hide_cursor();
+  if (!screen_present() || text.empty() || !hide_cursor()) return;
   // The tool's texts are bytes 0x20 to 0x7E, each one cell.
   const std::wstring cells(text.begin(), text.end());
   DWORD done = 0;
   const auto n = static_cast<DWORD>(cells.size());
-  check(WriteConsoleOutputCharacterW(g_screen, cells.data(), n, cell(row, col), &done));
+  if (!check(WriteConsoleOutputCharacterW(g_screen, cells.data(), n, cell(row, col), &done))) {
+    return;
+  }
   check(FillConsoleOutputAttribute(g_screen, attribute, n, cell(row, col), &done));
 }
 
@@ -157,7 +160,12 @@ void screen_place_cursor(int row, int col) {
   check(SetConsoleCursorPosition(g_screen, cell(row, col)));
 }
 
-void screen_flush() {}
+// Nothing is queued: every call went to the console at once. What is left is a refusal.
+std::optional<FailureKind> screen_flush() {
+  const std::optional<FailureKind> failure = g_failure;
+  g_failure.reset();
+  return failure;
+}
 
 void screen_hand_back() {
   if (!g_started) return;
@@ -174,6 +182,28 @@ void screen_hand_back() {
   g_input = INVALID_HANDLE_VALUE;
   g_screen_owned = false;
   g_cursor_saved = false;
+  g_failure.reset();
+}
+
+class Win32Screen final : public Screen {
+ public:
+  ScreenSize size() const override { return g_size; }
+  void clear(std::uint8_t attribute) override { screen_clear(attribute); }
+  void write(int row, int col, std::string_view text, std::uint8_t attribute) override {
+    screen_write(row, col, text, attribute);
+  }
+  void scroll(std::uint8_t attribute) override { screen_scroll(attribute); }
+  void place_cursor(int row, int col) override { screen_place_cursor(row, col); }
+  std::optional<FailureKind> flush() override { return screen_flush(); }
+  void hand_back() override { screen_hand_back(); }
+};
+
+}  // namespace
+
+Screen& start_screen(const ConsoleStreams& streams) {
+  static Win32Screen screen;
+  screen_start(streams);
+  return screen;
 }
 
 namespace win32 {

@@ -1,11 +1,15 @@
 // The screen: the console's cells behind standard output (or the controlling terminal when
 // standard output is redirected), driven by each host its own way. Rows and columns count
-// from 1; the text area is rows 1 to rows - 1, and the bottom row lies outside it.
+// from 1; the text area is rows 1 to rows - 1, and the bottom row lies outside it. The
+// console's own rules (wrapping, scrolling, the cursor) are the core's; a screen only puts
+// cells.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "host/failure.hpp"
 #include "host/system.hpp"
 
 namespace host {
@@ -33,36 +37,35 @@ struct ConsoleStreams {
   bool out_is_console = false;
 };
 
+class Screen {
+ public:
+  // The size learnt at start-up; 80 x 25 when it is unknown. Never fewer than 2 rows.
+  virtual ScreenSize size() const = 0;
+  // Every cell becomes a blank in the attribute (a PC attribute byte: background * 16 +
+  // foreground), the cursor goes to row 1, column 1, and it is hidden until the hand-back.
+  virtual void clear(std::uint8_t attribute) = 0;
+  // Puts text into the cells of row from col on, in the attribute; the text fits in the row.
+  virtual void write(int row, int col, std::string_view text, std::uint8_t attribute) = 0;
+  // Scrolls the text area up by one row; its last row becomes blanks in the attribute. The
+  // bottom row is not touched.
+  virtual void scroll(std::uint8_t attribute) = 0;
+  // Moves the cursor, which stays hidden, to row and col (col may be cols + 1: the row is full).
+  virtual void place_cursor(int row, int col) = 0;
+  // Sends what is queued. A refused write gives its failure, once; the screen is then given up.
+  virtual std::optional<FailureKind> flush() = 0;
+  // True once after the screen lost what it showed (the process was stopped and continued):
+  // the console then draws it again.
+  virtual bool take_lost() { return false; }
+  // Hands the console back: the cursor shown where output stopped, in its old shape, the
+  // colours and settings as they were. Safe to call more than once.
+  virtual void hand_back() = 0;
+
+ protected:
+  ~Screen() = default;
+};
+
 // Finds the screen, learns its size, saves the console's settings and switches its keyboard
-// to single keys without echo, keeping keys typed ahead. With controlling_terminal off,
-// redirected output means there is no screen at all.
-void screen_start(const ConsoleStreams& streams, bool controlling_terminal);
-
-// Whether there is a screen to draw on.
-bool screen_present();
-
-// The size learnt at start-up; 80 x 25 when it is unknown. Never fewer than 2 rows.
-ScreenSize screen_size();
-
-// Every cell becomes a blank in the attribute (a PC attribute byte: background * 16 +
-// foreground), the cursor goes to row 1, column 1, and it is hidden until the hand-back.
-void screen_clear(std::uint8_t attribute);
-
-// Puts text into the cells of row from col on, in the attribute; the text fits in the row.
-void screen_write(int row, int col, std::string_view text, std::uint8_t attribute);
-
-// Scrolls the text area up by one row; its last row becomes blanks in the attribute. The
-// bottom row is not touched.
-void screen_scroll(std::uint8_t attribute);
-
-// Moves the cursor, which stays hidden, to row and col (col may be cols + 1: the row is full).
-void screen_place_cursor(int row, int col);
-
-// Sends what is queued. A refused write signals a failure, once; the screen is then given up.
-void screen_flush();
-
-// Hands the console back: the cursor shown where output stopped, in its old shape, the
-// colours and settings as they were. Safe to call more than once.
-void screen_hand_back();
+// to single keys without echo, keeping keys typed ahead. Gives the host's screen.
+Screen& start_screen(const ConsoleStreams& streams);
 
 }  // namespace host

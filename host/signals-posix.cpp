@@ -1,14 +1,15 @@
 // Signal handling. One table says what the run does with each signal; handlers only set
 // flags or make the terminal's async-signal-safe emergency restore, and nothing is drawn
 // from a handler.
+#include "host/signals-posix.hpp"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
 
-#include "host/posix_io.hpp"
-#include "host/signals.hpp"
+#include "host/io-posix.hpp"
 
 namespace host {
 namespace {
@@ -54,12 +55,15 @@ constexpr std::array kRules = {
 };
 
 volatile std::sig_atomic_t g_resized = 0;
+// The request to end: the first terminating signal counts. Set only by the handlers.
+volatile std::sig_atomic_t g_request = 0;
+bool g_hold = false;
 bool g_taken = false;
 std::array<struct sigaction, NSIG> g_saved{};
 std::array<bool, NSIG> g_changed{};
 
 void on_terminate(int sig) {
-  request_termination(sig);
+  if (g_request == 0) g_request = sig;
 }
 
 void on_resize(int) {
@@ -110,6 +114,8 @@ void take(int sig, Treatment treatment) {
 
 }  // namespace
 
+namespace posix {
+
 void take_signals() {
   if (g_taken) return;
   g_taken = true;
@@ -151,10 +157,28 @@ void die_of(int sig) {
   _exit(128 + sig);
 }
 
+}  // namespace posix
+
+namespace posix {
+
 bool take_resize() {
   if (g_resized == 0) return false;
   g_resized = 0;
   return true;
 }
+
+int pending_request() {
+  return g_request;
+}
+
+bool request_cuts_calls() {
+  return g_request != 0 && !g_hold;
+}
+
+void hold_requests(bool hold) {
+  g_hold = hold;
+}
+
+}  // namespace posix
 
 }  // namespace host

@@ -3,19 +3,24 @@
 // handler waits (Windows allows about five seconds) while the main thread closes the list
 // and hands the console back. The system's critical-error boxes are off for the run, and a
 // crash hands the console back before the process dies.
+#include "host/signals-win32.hpp"
+
 #include <windows.h>
 
 #include <atomic>
 
-#include "host/signals.hpp"
-#include "host/win32_io.hpp"
+#include "host/io-win32.hpp"
 
-namespace host {
+namespace host::win32 {
 namespace {
 
 constexpr DWORD kEndingAllowanceMs = 4500;
 
 std::atomic<bool> g_ended{false};  // the ending has handed the console back
+// The request to end: the first console event that asks for it counts. Filed by the control
+// handler, which runs on a thread of its own, and read by the main thread.
+std::atomic<int> g_request{0};
+bool g_hold = false;  // the main thread's own: the ending holds requests
 bool g_taken = false;
 UINT g_saved_error_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_saved_filter = nullptr;
@@ -30,7 +35,7 @@ BOOL WINAPI on_control(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: {
       if (g_ended) return FALSE;
-      request_termination(static_cast<int>(event) + 1);
+      file_request(static_cast<int>(event) + 1);
       // The main thread sees the request at its next wait or block and ends the run; the
       // process is ended once this handler returns.
       if (g_ending_done != nullptr) WaitForSingleObject(g_ending_done, kEndingAllowanceMs);
@@ -42,7 +47,7 @@ BOOL WINAPI on_control(DWORD event) {
 }
 
 LONG WINAPI on_crash(EXCEPTION_POINTERS* info) {
-  win32::console_emergency_restore();
+  console_emergency_restore();
   return g_saved_filter != nullptr ? g_saved_filter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -77,6 +82,21 @@ void die_of(int) {
   ExitProcess(0);
 }
 
-bool take_resize() { return false; }
+void file_request(int request) {
+  int none = 0;
+  g_request.compare_exchange_strong(none, request);
+}
 
-}  // namespace host
+int pending_request() {
+  return g_request.load();
+}
+
+bool request_cuts_calls() {
+  return !g_hold && g_request.load() != 0;
+}
+
+void hold_requests(bool hold) {
+  g_hold = hold;
+}
+
+}  // namespace host::win32

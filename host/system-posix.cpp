@@ -8,18 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 
-#include "host/name_rules.hpp"
-#include "host/posix_io.hpp"
+#include "host/io-posix.hpp"
+#include "host/name_rules-posix.hpp"
 #include "host/system.hpp"
 
 namespace host {
 namespace {
-
-FileId id_of(const struct stat& st) {
-  return FileId{static_cast<std::uint64_t>(st.st_dev), 0, static_cast<std::uint64_t>(st.st_ino)};
-}
 
 Opened refused(int err) {
   return {kNoHandle, posix::kind_of_errno(err)};
@@ -33,18 +28,31 @@ Opened give_up(int fd, FailureKind kind) {
 
 class PosixSystem final : public System {
  public:
-  Opened open_read(const std::string& path) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  Opened open_read(const char* path) override {
+    // PWRD names a file or a pipe, never a device: a terminal, a serial line or /dev/zero
+    // would block the run or feed it for ever. A device is refused before it is opened, as
+    // its opening alone may wait (a serial line waits for its carrier).
+    struct stat named {};
+    if (::stat(path, &named) == 0 && S_ISCHR(named.st_mode)) {
+      return {kNoHandle, FailureKind::kBadFileName};
+    }
+    int fd = -1;
+    // A FIFO without a writer blocks the opening; a request to end cuts it short, and any
+    // other signal only repeats it.
+    while ((fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+      if (posix::request_cuts_calls()) return {kNoHandle, std::nullopt, true};
+    }
     if (fd < 0) return refused(errno);
     struct stat st {};
     if (fstat(fd, &st) != 0) return give_up(fd, posix::kind_of(errno, fd));
     if (S_ISDIR(st.st_mode)) return give_up(fd, FailureKind::kPathFileAccess);
+    if (S_ISCHR(st.st_mode)) return give_up(fd, FailureKind::kBadFileName);
     return {fd, std::nullopt};
   }
 
-  Opened open_list(const std::string& path) override {
+  Opened open_list(const char* path) override {
     // Non-blocking only for the opening, so a FIFO without a reader fails instead of hanging.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return refused(errno);
     struct stat st {};
     if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
@@ -86,32 +94,30 @@ class PosixSystem final : public System {
     return device ? FailureKind::kDeviceIo : posix::kind_of_errno(errno);
   }
 
-  std::optional<FileId> identity(Handle h) override {
-    struct stat st {};
-    if (fstat(static_cast<int>(h), &st) != 0) return std::nullopt;
-    return id_of(st);
+  // The same file is the same device and inode, whatever the name and links.
+  bool is_same_file(Handle h, const char* list_path) override {
+    struct stat open_file {};
+    struct stat list {};
+    if (fstat(static_cast<int>(h), &open_file) != 0 || ::stat(list_path, &list) != 0) {
+      return false;
+    }
+    return open_file.st_dev == list.st_dev && open_file.st_ino == list.st_ino;
   }
 
-  std::optional<FileId> identity_of(const std::string& path) override {
+  bool exists(const char* path) override {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return id_of(st);
+    return lstat(path, &st) == 0;
   }
 
-  bool exists(const std::string& path) override {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-  }
-
-  bool list_directory(const std::string& dir,
-                      const std::function<void(std::string_view)>& each) override {
-    std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
-    if (!d) return false;
-    while (const dirent* e = readdir(d.get())) each(e->d_name);
+  bool list_directory(const char* dir, NameVisitor& each) override {
+    DIR* d = opendir(dir);
+    if (d == nullptr) return false;
+    while (const dirent* e = readdir(d)) each.name(e->d_name);
+    closedir(d);
     return true;
   }
 
-  bool names_ignore_case() const override { return false; }
+  Names names() const override { return Names::kCaseSearch; }
   bool is_bad_name(std::string_view text) const override { return is_bad_posix_name(text); }
   std::size_t max_path() const override { return PATH_MAX; }
 };

@@ -1,15 +1,17 @@
 // The Windows host's files: CreateFileW with the sharing modes that stand for DOS's, 512-byte
-// ReadFile and WriteFile calls, the cut as SetEndOfFile, and file identities by volume and
-// file ID. The file system already ignores case, so path resolution asks nothing of it.
+// ReadFile and WriteFile calls, the cut as SetEndOfFile, and the same-file answer by volume
+// and file ID. The file system already ignores case, so path resolution asks nothing of it.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "host/bad_name-win32.hpp"
 #include "host/failure_codes-win32.hpp"
+#include "host/io-win32.hpp"
 #include "host/system.hpp"
 #include "host/wide_text-win32.hpp"
-#include "host/win32_io.hpp"
 
 namespace host {
 namespace win32 {
@@ -50,6 +52,14 @@ struct FileId128Info {
 };
 constexpr auto kFileIdInfoClass = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
 
+// How the file system knows a file, whatever name or link reached it: its volume and file ID.
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+
 Opened opened_or_failure(HANDLE h) {
   if (h == INVALID_HANDLE_VALUE) return {kNoHandle, win32::last_kind(INVALID_HANDLE_VALUE)};
   return {seam(h), std::nullopt};
@@ -70,17 +80,36 @@ std::optional<FileId> id_of(HANDLE h) {
                 (static_cast<std::uint64_t>(basic.nFileIndexHigh) << 32) | basic.nFileIndexLow};
 }
 
+// The ID of the file a name refers to. Attributes only, with every sharing mode, so that a
+// list open elsewhere is still found; a link is followed to its target.
+std::optional<FileId> id_of_name(const char* path) {
+  const HANDLE h = CreateFileW(wide_from_bytes(path).c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<FileId> id = id_of(h);
+  CloseHandle(h);
+  return id;
+}
+
 class WindowsSystem final : public System {
  public:
-  Opened open_read(const std::string& path) override {
+  Opened open_read(const char* path) override {
     // The compatibility sharing mode: others may read and write it meanwhile. A directory
     // cannot be opened this way, so it fails here.
-    return opened_or_failure(CreateFileW(wide_from_bytes(path).c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Opened opened = opened_or_failure(
+        CreateFileW(wide_from_bytes(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // PWRD names a file or a pipe, never a device: CON, AUX, COM1 or NUL would block the run
+    // in its read or give it nothing to convert.
+    if (!opened.failure && GetFileType(native(opened.handle)) == FILE_TYPE_CHAR) {
+      CloseHandle(native(opened.handle));
+      return {kNoHandle, FailureKind::kBadFileName};
+    }
+    return opened;
   }
 
-  Opened open_list(const std::string& path) override {
+  Opened open_list(const char* path) override {
     // Others may read the list meanwhile, but no second run may open it for writing: the
     // sharing mode is the hold that a second run meets.
     return opened_or_failure(CreateFileW(wide_from_bytes(path).c_str(), GENERIC_WRITE,
@@ -88,7 +117,11 @@ class WindowsSystem final : public System {
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
+  // A request to end cuts the next read short, before anything moves: the close of the
+  // console arrives on a thread of its own, and the run ends within a block. A write is not
+  // cut short, so a line being stored across a block is finished before the run ends.
   Moved read(Handle h, void* buf, std::size_t n) override {
+    if (win32::request_cuts_calls()) return {0, std::nullopt, true};
     DWORD got = 0;
     if (ReadFile(native(h), buf, static_cast<DWORD>(n), &got, nullptr)) return {got, std::nullopt};
     const DWORD code = GetLastError();
@@ -117,40 +150,16 @@ class WindowsSystem final : public System {
     return device ? FailureKind::kDeviceIo : kind_from_win32_error(GetLastError());
   }
 
-  std::optional<FileId> identity(Handle h) override { return id_of(native(h)); }
-
-  std::optional<FileId> identity_of(const std::string& path) override {
-    // Attributes only, with every sharing mode, so that a list open elsewhere is still found;
-    // a link is followed to its target.
-    const HANDLE h = CreateFileW(wide_from_bytes(path).c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    const std::optional<FileId> id = id_of(h);
-    CloseHandle(h);
-    return id;
+  // The same file is the same volume and file ID. An open PWRD whose ID cannot be read
+  // cannot be told apart from the list, so it counts as the list and is refused.
+  bool is_same_file(Handle h, const char* list_path) override {
+    const std::optional<FileId> open_file = id_of(native(h));
+    if (!open_file) return true;
+    return id_of_name(list_path) == open_file;
   }
 
-  bool exists(const std::string& path) override {
-    return GetFileAttributesW(wide_from_bytes(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
-
-  bool list_directory(const std::string& dir,
-                      const std::function<void(std::string_view)>& each) override {
-    std::wstring pattern = wide_from_bytes(dir);
-    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-    pattern += L'*';
-    WIN32_FIND_DATAW found{};
-    const HANDLE h = FindFirstFileW(pattern.c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    do {
-      each(bytes_from_wide(found.cFileName));
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    return true;
-  }
-
-  bool names_ignore_case() const override { return true; }
+  // The file system resolves names and ignores their case.
+  Names names() const override { return Names::kHost; }
   bool is_bad_name(std::string_view text) const override { return is_bad_file_name(text); }
   // The longest path that the wide file calls take at all.
   std::size_t max_path() const override { return 32767; }

@@ -1,11 +1,25 @@
-// The command text as derived from the command tail.
+// The command text as derived from the command tail, and the tool's upper-casing rule.
 #include "app/command_text.hpp"
 
 #include <gtest/gtest.h>
 
+#include "app/question.hpp"
 #include "case_name.hpp"
+#include "convert/upper_case.hpp"
 
 namespace {
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = convert::upper_case(c);
+  return out;
+}
+
+app::CommandText derive(std::string_view tail) {
+  app::CommandText t;
+  app::derive_command_text(tail, t);
+  return t;
+}
 
 struct Case {
   const char* name;
@@ -13,21 +27,22 @@ struct Case {
   std::string text;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandTextTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandTextTable, Derives) {
   const Case& c = GetParam();
-  const app::CommandText t = app::derive_command_text(c.tail);
-  EXPECT_EQ(t.text, c.text) << c.name;
-  EXPECT_EQ(t.text, app::upper_case(t.typed)) << c.name;
+  const app::CommandText t = derive(c.tail);
+  EXPECT_EQ(upper(t.typed()), c.text) << c.name;
+  EXPECT_EQ(t.empty(), c.text.empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, CommandTextTable,
-    ::testing::Values(Case{"nothing", "", ""},
-                      Case{"only blanks", "   ", ""},
+    ::testing::Values(Case{"nothing", "", ""}, Case{"only blanks", "   ", ""},
                       Case{"a TAB is text", "\t", "\t"},
                       Case{"lower case goes upper", "c:\\pcb\\main\\pwrd", "C:\\PCB\\MAIN\\PWRD"},
                       Case{"trailing blanks stay", "pwrd  ", "PWRD  "},
@@ -39,14 +54,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST(CommandText, KeepsTypedSpelling) {
-  const app::CommandText t = app::derive_command_text("  Data/pwrd");
-  EXPECT_EQ(t.typed, "Data/pwrd");
-  EXPECT_EQ(t.text, "DATA/PWRD");
+  EXPECT_EQ(derive("  Data/pwrd").typed(), "Data/pwrd");
 }
 
 TEST(CommandText, CutAtNul) {
   const std::string tail("ab\0cd", 5);
-  EXPECT_EQ(app::derive_command_text(tail).text, "AB");
+  EXPECT_EQ(derive(tail).typed(), "ab");
+}
+
+// A text longer than the host's limit is kept as too long, never cut to a shorter name; it
+// is not empty, so the question is asked and the opening fails.
+TEST(CommandText, LongerThanTheLimitIsNotCut) {
+  const std::string fits(host::kMaxCommandText, 'a');
+  EXPECT_EQ(derive(fits).typed(), fits);
+  EXPECT_FALSE(derive(fits).too_long);
+  const app::CommandText over = derive("  " + fits + "b\r");
+  EXPECT_TRUE(over.too_long);
+  EXPECT_FALSE(over.empty());
+}
+
+// Every byte value: only a-z change case, and exactly Y, y, N and n answer the question.
+TEST(UpperCase, OnlyLettersAToZChange) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool lower = b >= 'a' && b <= 'z';
+    EXPECT_EQ(convert::upper_case(c), lower ? static_cast<char>(b - 0x20) : c) << b;
+    const bool answers = b == 'Y' || b == 'y' || b == 'N' || b == 'n';
+    EXPECT_EQ(app::is_answer(c), answers) << b;
+    EXPECT_EQ(app::uses_batch_limits(c), b == 'Y' || b == 'y') << b;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/command_text.hpp"
 #include "host/failure.hpp"
 #include "scratch_dir.hpp"
+#include "test_host.hpp"
 
 namespace {
 
@@ -30,14 +31,12 @@ std::string record(const std::string& level, const std::string& limit) {
 // Runs the conversion, and closes what is open as the ending does after a failure.
 std::optional<host::FailureKind> run(const std::string& typed, bool batch_limits = true) {
   convert::Conversion conversion(host::real_system());
-  const app::CommandText t = app::derive_command_text(typed);
-  try {
-    conversion.run(t.text, t.typed, batch_limits);
-  } catch (const host::Failure& f) {
-    conversion.close_all();
-    return f.kind();
-  }
-  return std::nullopt;
+  app::CommandText t;
+  app::derive_command_text(typed, t);
+  const std::optional<host::FailureKind> kind = testing_support::failure_kind_of(
+      [&] { conversion.run(t.typed(), t.too_long, batch_limits); });
+  if (kind) (void)conversion.close_all();
+  return kind;
 }
 
 TEST(Conversion, WritesTheListInTheCurrentDirectory) {
@@ -45,8 +44,7 @@ TEST(Conversion, WritesTheListInTheCurrentDirectory) {
   std::filesystem::create_directories("pcb");
   ScratchDir::write("pcb/PWRD", record("10", "5") + record("20", "7"));
   EXPECT_EQ(run("pcb/pwrd"), std::nullopt);
-  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"),
-            "10            5\r\n20            7\r\n");
+  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "10            5\r\n20            7\r\n");
 }
 
 // A path that names no file, by each host's own rule: on POSIX a drive prefix is a bad name;
@@ -81,7 +79,8 @@ TEST(Conversion, FailureInTheLoopKeepsEveryComposedLine) {
   ScratchDir dir;
   ScratchDir::write("LEVELLIM.LST", std::string(3000, 'o'));
   std::string input = record("10", "5");
-  for (int f = 1; f <= 6; ++f) input.append("G").append(std::to_string(f)).append("\r\n");  // 24 fields
+  for (int f = 1; f <= 6; ++f)
+    input.append("G").append(std::to_string(f)).append("\r\n");  // 24 fields
   ScratchDir::write("PWRD", input);
   EXPECT_EQ(run("pwrd", false), host::FailureKind::kInputPastEnd);
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "10            30\r\nG2            30\r\n");

@@ -1,24 +1,32 @@
-// Error trap, ending and last-resort report, with redirected output into a file.
+// Error trap, ending and last-resort report, with standard output a file of the in-memory
+// disk, and the end of the process observed through the test host.
 #include "app/ending.hpp"
 
 #include <gtest/gtest.h>
 
+#include "app/failure_text.hpp"
+#include "host/core_entry.hpp"
 #include "memory_system.hpp"
+#include "test_host.hpp"
 
 namespace {
 
+using testing_support::end_of;
 using testing_support::MemorySystem;
+using K = host::FailureKind;
+using S = host::Site;
 
 TEST(ReportLine, PiecesAndLocation) {
-  EXPECT_EQ(app::report_line(host::Failure(host::FailureKind::kDiskFull, host::Site::kCloseList)),
+  EXPECT_EQ(app::report_line({K::kDiskFull, S::kCloseList}).view(),
             "Disk full in line No line number in module TIERSYNC at address 0003:0050");
-  EXPECT_EQ(app::report_line(host::Failure(host::FailureKind::kUnprintable, host::Site::kMemory)),
+  EXPECT_EQ(app::report_line({K::kUnprintable, S::kMemory}).view(),
             "Unprintable error in line No line number in module TIERSYNC at address 0005:0010");
+  EXPECT_EQ(app::report_line({K::kDeviceIo, static_cast<S>(0xABCD'EF01)}).view(),
+            "Device I/O error in line No line number in module TIERSYNC at address ABCD:EF01");
 }
 
 // Every kind's text, byte for byte, as the report shows it.
 TEST(ReportLine, KindTexts) {
-  using K = host::FailureKind;
   const std::vector<std::pair<K, std::string>> rows = {
       {K::kDiskFull, "Disk full"},
       {K::kPermissionDenied, "Permission denied"},
@@ -35,68 +43,116 @@ TEST(ReportLine, KindTexts) {
       {K::kOutOfStackSpace, "Out of stack space"},
       {K::kUnprintable, "Unprintable error"},
   };
-  for (const auto& [kind, text] : rows) EXPECT_EQ(host::failure_text(kind), text);
+  for (const auto& [kind, text] : rows) EXPECT_EQ(app::failure_text(kind), text);
 }
 
-// An ending whose redirected output goes to a file of the in-memory disk.
+// An ending whose output goes to a file of the in-memory disk: as redirected lines, or, with
+// console set, onto a screen with standard input and output both the console.
 struct Rig {
+  explicit Rig(bool console = false, std::string keys = "")
+      : keyboard(std::move(keys)),
+        console(sys, screen, !console, out),
+        ending(this->console, keyboard, conversion, screen, process,
+               {host::kNoHandle, out, console, console}) {}
   MemorySystem sys;
-  host::Handle out = sys.open_list("out").handle;
-  app::Console console{sys, true, out};
-  host::Keyboard keyboard{sys, false, host::kNoHandle};
+  host::Handle out = sys.open_list("out").handle;  // faults apply to it
+  testing_support::MemoryScreen screen{25, 80};
+  testing_support::ScriptedKeyboard keyboard;
+  testing_support::TestProcess process;
+  app::Console console;
   convert::Conversion conversion{sys};
-  app::Ending ending{console, keyboard, conversion, sys, {host::kNoHandle, out, false, false}};
+  app::Ending ending;
   std::string output() { return sys.files["out"].bytes; }
 };
+
+const std::string kReportOf0001 =
+    " in line No line number in module TIERSYNC at address 0001:0010\r\n";
 
 TEST(Ending, TrapWritesTheEmptyLineAndTheMessage) {
   Rig rig;
   rig.ending.arm();
-  EXPECT_EQ(rig.ending.take_failure(
-                host::Failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader)),
-            0);
+  EXPECT_EQ(end_of([&] { rig.ending.take({K::kInputPastEnd, S::kFieldReader}); }), 0);
   EXPECT_EQ(rig.output(), "\r\nError while reading file or file not found!\r\n");
+  EXPECT_EQ(rig.process.pauses, 0);  // no key wait
+  EXPECT_TRUE(rig.process.given_back);
+  EXPECT_EQ(rig.screen.hand_backs, 1);
 }
 
 TEST(Ending, UntrappedFailuresGiveTheReport) {
   struct Case {
     bool armed;
-    host::FailureKind kind;
+    K kind;
     std::string text;
   };
-  for (const Case& c :
-       {Case{false, host::FailureKind::kDiskFull, "Disk full"},
-        Case{true, host::FailureKind::kOutOfStackSpace, "Out of stack space"},
-        Case{true, host::FailureKind::kStringSpaceCorrupt, "String space corrupt"}}) {
+  for (const Case& c : {Case{false, K::kDiskFull, "Disk full"},
+                        Case{true, K::kOutOfStackSpace, "Out of stack space"},
+                        Case{true, K::kStringSpaceCorrupt, "String space corrupt"}}) {
     Rig rig;
     if (c.armed) rig.ending.arm();
-    EXPECT_EQ(rig.ending.take_failure(host::Failure(c.kind, host::Site::kWriteList)), 0);
+    EXPECT_EQ(end_of([&] { rig.ending.take({c.kind, S::kWriteList}); }), 0);
     EXPECT_EQ(
         rig.output(),
         "\r\n" + c.text + " in line No line number in module TIERSYNC at address 0003:0040\r\n");
   }
 }
 
-TEST(Ending, SecondFailureWhileHandlingGoesToTheReport) {
-  Rig rig;
-  rig.ending.arm();
-  rig.ending.end_run();  // handling is set from here on
-  EXPECT_TRUE(rig.ending.handling());
-  rig.ending.take_failure(host::Failure(host::FailureKind::kDeviceIo, host::Site::kReadPwrd));
-  EXPECT_EQ(rig.output().find("Error while"), std::string::npos);
-  EXPECT_NE(rig.output().find("Device I/O error in line"), std::string::npos);
-}
-
+// A failure while the trap writes its message is a second failure while handling.
 TEST(Ending, FailureWhileTheTrapWritesGoesToTheReport) {
   Rig rig;
   rig.sys.write_fail_at = 0;  // the trap's empty line is refused; later writes get through
   rig.ending.arm();
-  EXPECT_EQ(rig.ending.take_failure(
-                host::Failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader)),
-            0);
-  EXPECT_EQ(
-      rig.output(),
-      "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0010\r\n");
+  EXPECT_EQ(end_of([&] { rig.ending.take({K::kInputPastEnd, S::kFieldReader}); }), 0);
+  EXPECT_EQ(rig.output(), "\r\nDevice I/O error" + kReportOf0001);
+}
+
+TEST(Ending, ScreenRefusedWhileTheTrapWritesGoesToTheReport) {
+  Rig rig(true);
+  rig.ending.arm();
+  rig.screen.flush_failure = K::kDeviceIo;
+  EXPECT_EQ(end_of([&] { rig.ending.take({K::kInputPastEnd, S::kFieldReader}); }), 0);
+  EXPECT_EQ(rig.output(),
+            "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0020"
+            "\r\n\r\nHit any key to return to system\r\n");
+}
+
+// With a failure pending and the console on both streams: the report, then the key wait,
+// which pauses, discards the keys typed meanwhile and takes one.
+TEST(Ending, ReportAtTheConsoleWaitsForAKey) {
+  Rig rig(true, "x");
+  EXPECT_EQ(end_of([&] { rig.ending.take({K::kDiskFull, S::kCloseList}); }), 0);
+  EXPECT_EQ(rig.output(),
+            "\r\nDisk full in line No line number in module TIERSYNC at address 0003:0050\r\n"
+            "\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(rig.process.pauses, 1);
+  EXPECT_EQ(rig.keyboard.discards, 1);
+  EXPECT_EQ(rig.keyboard.read_key(), std::nullopt);  // the one key was taken
+}
+
+// The plain ends write nothing and wait for nothing.
+TEST(Ending, PlainEndWritesNothing) {
+  Rig rig(true, "x");
+  EXPECT_EQ(end_of([&] { rig.ending.end_run(); }), 0);
+  EXPECT_EQ(rig.output(), "");
+  EXPECT_EQ(rig.process.pauses, 0);
+}
+
+// A request to end: the process ends as the request asks, after the hand-back; one that came
+// while the files were closed is acted on once they are.
+TEST(Ending, RequestToEnd) {
+  {
+    Rig rig(true, "x");
+    rig.process.request = 15;
+    EXPECT_EQ(end_of([&] { host::end_on_request(); }), 15);
+    EXPECT_TRUE(rig.process.given_back);
+    EXPECT_EQ(rig.screen.hand_backs, 1);
+  }
+  {
+    // A report at the console, and the request arrives before the key wait: no key is awaited.
+    Rig rig(true, "x");
+    rig.process.request = 1;
+    EXPECT_EQ(end_of([&] { rig.ending.take({K::kDiskFull, S::kCloseList}); }), 1);
+    EXPECT_EQ(rig.process.pauses, 0);
+  }
 }
 
 }  // namespace

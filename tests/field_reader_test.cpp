@@ -3,27 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
-
 #include <string>
 #include <vector>
 
+#include "case_name.hpp"
 #include "host/failure.hpp"
 #include "memory_source.hpp"
 #include "memory_system.hpp"
+#include "test_host.hpp"
 
 namespace {
 
 using testing_support::MemorySource;
+using testing_support::take_value;
 using testing_support::visible;
 
 // What taking a field gives, in the table's spelling: "!" stands for "input past end".
 std::string outcome(convert::FieldReader& reader) {
-  try {
-    return visible(std::string(reader.next_value()));
-  } catch (const host::Failure& f) {
-    return f.kind() == host::FailureKind::kInputPastEnd ? "!" : "too long";
-  }
+  std::string value;
+  const std::optional<host::FailureKind> kind =
+      testing_support::failure_kind_of([&] { value = visible(std::string(take_value(reader))); });
+  if (!kind) return value;
+  return *kind == host::FailureKind::kInputPastEnd ? "!" : "too long";
 }
 
 // Reads fields until the end-of-data test is true, or a field fails.
@@ -64,7 +65,9 @@ struct Case {
   std::vector<std::string> fields;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FieldTable : public ::testing::TestWithParam<Case> {};
 
@@ -109,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, FieldTable,
     ::testing::Values(
         Case{"empty data", "", {}},
-        Case{"Ctrl-Z first", "\x1a" "A\r\n", {}},
+        Case{"Ctrl-Z first",
+             "\x1a"
+             "A\r\n",
+             {}},
         Case{"CR LF lines", "A1\r\nA2\r\n", {"A1", "A2"}},
         Case{"last line without line end", "A1\r\nA2", {"A1", "A2"}},
         Case{"CR-only lines", "A1\rA2\r", {"A1", "A2"}},
@@ -130,12 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"blanks tab trimmed", "  \t12   \r\n", {"12"}},
         Case{"trailing tab stays", "12\t\r\n", {"12\\x09"}},
         Case{"leading tab then quote", "\t\"ab\"cd\r\n", {"ab"}},
-        Case{"NUL dropped", std::string("1\0" "2\r\n", 5), {"12"}},
-        Case{"NUL dropped in quotes", std::string("\"1\0" "2\"", 5), {"12"}},
+        Case{"NUL dropped",
+             std::string("1\0"
+                         "2\r\n",
+                         5),
+             {"12"}},
+        Case{"NUL dropped in quotes",
+             std::string("\"1\0"
+                         "2\"",
+                         5),
+             {"12"}},
         Case{"empty line is an empty field", "\r\n", {""}},
         Case{"only blanks after a field", "A\r\n   ", {"A", "!"}},
-        Case{"Ctrl-Z ends the data mid-field", "AB\x1a" "CD\r\nE", {"AB"}},
-        Case{"Ctrl-Z after the last line", "A\r\n\x1a" "B", {"A"}},
+        Case{"Ctrl-Z ends the data mid-field",
+             "AB\x1a"
+             "CD\r\nE",
+             {"AB"}},
+        Case{"Ctrl-Z after the last line",
+             "A\r\n\x1a"
+             "B",
+             {"A"}},
         Case{"high bytes pass through", "\xe4\xff\r\n", {"\\xE4\\xFF"}}),
     testing_support::CaseName());
 
@@ -144,7 +164,7 @@ TEST(FieldReader, EndTestConsumesNothing) {
   convert::FieldReader reader(src);
   EXPECT_FALSE(reader.at_end());
   EXPECT_FALSE(reader.at_end());
-  EXPECT_EQ(reader.next_value(), "A");
+  EXPECT_EQ(take_value(reader), "A");
   EXPECT_TRUE(reader.at_end());
   EXPECT_TRUE(reader.at_end());
 }
@@ -153,9 +173,17 @@ TEST(FieldReader, NothingAfterCtrlZIsRead) {
   const std::string input = "A\r\n\x1a" + std::string(5000, 'x');
   MemorySource src(input);
   convert::FieldReader reader(src);
-  reader.next_value();
+  take_value(reader);
   EXPECT_TRUE(reader.at_end());
   EXPECT_EQ(src.reads, 1);  // the block with the mark was the last one asked for
+}
+
+// A quoted field of n bytes, built by appending (GCC 12 misreads the concatenation).
+std::string quoted(std::size_t n) {
+  std::string out = "\"";
+  out.append(n, 'x');
+  out += '"';
+  return out;
 }
 
 TEST(FieldReader, CollectLimit) {
@@ -166,30 +194,24 @@ TEST(FieldReader, CollectLimit) {
   const std::vector<Limit> cases = {
       {std::string(32766, 'x'), false},
       {std::string(32767, 'x'), true},
-      {"\"" + std::string(32765, 'x') + "\"", false},  // the opening quote counts
-      {"\"" + std::string(32766, 'x') + "\"", true},
+      {quoted(32765), false},  // the opening quote counts
+      {quoted(32766), true},
       {std::string(32766, 'x') + std::string(10, '\n') + "\r", false},  // dropped LFs do not
   };
   for (const Limit& c : cases) {
     MemorySource src(c.input);
     convert::FieldReader reader(src);
-    if (c.fails) {
-      EXPECT_THROW(reader.next_value(), host::Failure) << c.input.size();
-    } else {
-      EXPECT_NO_THROW(reader.next_value()) << c.input.size();
-    }
+    const auto kind = testing_support::failure_kind_of([&] { take_value(reader); });
+    EXPECT_EQ(kind, c.fails ? std::optional(host::FailureKind::kFieldTooLong) : std::nullopt)
+        << c.input.size();
   }
 }
 
 TEST(FieldReader, LongLineFailsWithoutReadingOn) {
   MemorySource src(std::string(10'000'000, 'x'));
   convert::FieldReader reader(src);
-  try {
-    reader.next_value();
-    FAIL() << "no failure";
-  } catch (const host::Failure& f) {
-    EXPECT_EQ(f.kind(), host::FailureKind::kFieldTooLong);
-  }
+  EXPECT_EQ(testing_support::failure_kind_of([&] { take_value(reader); }),
+            host::FailureKind::kFieldTooLong);
   EXPECT_LT(src.consumed(), 33'000u);
 }
 
@@ -204,7 +226,7 @@ TEST(FieldReader, BlockOfLinesAfterOtherBlock) {
     MemorySource src(input, 16);
     convert::FieldReader reader(src);
     reader.skip_fields(skipped);
-    EXPECT_EQ(visible(std::string(reader.next_value())), want[static_cast<std::size_t>(skipped)])
+    EXPECT_EQ(visible(std::string(take_value(reader))), want[static_cast<std::size_t>(skipped)])
         << skipped;
   }
 }
@@ -212,7 +234,7 @@ TEST(FieldReader, BlockOfLinesAfterOtherBlock) {
 TEST(ValueOf, Rules) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  \t12   ", "12"}, {"\"a b\"", "a b"}, {"\"a b", "a b"}, {" \" x\" y", " x"},
-      {"   ", ""},       {"a\t", "a\t"},     {"", ""},
+      {"   ", ""},         {"a\t", "a\t"},     {"", ""},
   };
   for (const auto& [raw, value] : cases) {
     EXPECT_EQ(convert::FieldReader::value_of(raw), value) << visible(raw);

@@ -1,12 +1,11 @@
 // Key decoder: what each terminal's bytes give as keystrokes.
-#include "host/key_decoder.hpp"
-
 #include <gtest/gtest.h>
-
-#include "case_name.hpp"
 
 #include <string>
 #include <vector>
+
+#include "case_name.hpp"
+#include "host/key_decoder-posix.hpp"
 
 namespace {
 
@@ -29,7 +28,9 @@ struct Case {
   std::vector<int> keys;  // 0 is a keystroke without a character
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KeyDecoderTable : public ::testing::TestWithParam<Case> {};
 
@@ -44,20 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"letters", "yYnN", {'y', 'Y', 'n', 'N'}},
         Case{"control keys", "\r\x7f\x08\x03\x1c\x1a", {0x0D, 0x7F, 0x08, 0x03, 0x1C, 0x1A}},
         Case{"NUL from Ctrl-Space", std::string(1, '\0'), {0}},
-        Case{"lone Esc after quiet", "\x1b", {0x1B}},
-        Case{"xterm F1 (SS3)", "\x1bOP", {0}},
-        Case{"vt100 keypad (SS3)", "\x1bOy", {0}},
-        Case{"xterm F5", "\x1b[15~", {0}},
-        Case{"xterm Up", "\x1b[A", {0}},
-        Case{"Ctrl-Shift-Up", "\x1b[1;6A", {0}},
-        Case{"Alt-Down", "\x1b[1;3B", {0}},
-        Case{"rxvt F1", "\x1b[11~", {0}},
+        Case{"lone Esc after quiet", "\x1b", {0x1B}}, Case{"xterm F1 (SS3)", "\x1bOP", {0}},
+        Case{"vt100 keypad (SS3)", "\x1bOy", {0}}, Case{"xterm F5", "\x1b[15~", {0}},
+        Case{"xterm Up", "\x1b[A", {0}}, Case{"Ctrl-Shift-Up", "\x1b[1;6A", {0}},
+        Case{"Alt-Down", "\x1b[1;3B", {0}}, Case{"rxvt F1", "\x1b[11~", {0}},
         Case{"rxvt Shift-F1 ends in $", "\x1b[23$", {0}},
         Case{"CSI final y is not an answer", "\x1b[1y", {0}},
-        Case{"Linux console F1", "\x1b[[A", {0}},
-        Case{"Linux console F5", "\x1b[[E", {0}},
-        Case{"Alt-y", "\x1by", {0}},
-        Case{"Alt-N", "\x1bN", {0}},
+        Case{"Linux console F1", "\x1b[[A", {0}}, Case{"Linux console F5", "\x1b[[E", {0}},
+        Case{"Alt-y", "\x1by", {0}}, Case{"Alt-N", "\x1bN", {0}},
         Case{"Alt-Up as rxvt sends it", "\x1b\x1b[A", {0}},
         Case{"Alt-Esc after quiet", "\x1b\x1b", {0}},
         Case{"Alt-Alt-y is one key", "\x1b\x1by", {0}},
@@ -66,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Alt with a UTF-8 letter", "\x1b\xc3\xa9", {0}},
         Case{"UTF-8 letter", "\xc3\xa9y", {0, 'y'}},
         Case{"three-byte UTF-8", "\xe2\x82\xacn", {0, 'n'}},
-        Case{"stray high byte", "\xff", {0xFF}},
-        Case{"keys after a sequence", "\x1b[Ay", {0, 'y'}},
+        Case{"stray high byte", "\xff", {0xFF}}, Case{"keys after a sequence", "\x1b[Ay", {0, 'y'}},
         Case{"several keys in one read", "\x1bOP\x1b[[B\x1b[24~Y", {0, 0, 0, 'Y'}},
         Case{"control byte cuts a CSI short", "\x1b[1\ry", {0, 0x0D, 'y'}},
         Case{"Esc cuts an SS3 short", "\x1bO\x1bOP", {0, 0}},

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "host/failure.hpp"
 #include "memory_system.hpp"
+#include "test_host.hpp"
 
 namespace {
 
@@ -15,13 +17,16 @@ using testing_support::MemorySystem;
 const std::string kLine(98, 'x');  // 100 bytes with CR LF
 
 host::FailureKind failure_of(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const host::Failure& f) {
-    return f.kind();
-  }
-  ADD_FAILURE() << "no failure";
-  return host::FailureKind::kUnprintable;
+  const std::optional<host::FailureKind> kind = testing_support::failure_kind_of(step);
+  if (!kind) ADD_FAILURE() << "no failure";
+  return kind.value_or(host::FailureKind::kUnprintable);
+}
+
+// The kind of the failure that closing gives.
+std::optional<host::FailureKind> close_kind(convert::ListWriter& w) {
+  const std::optional<host::Failure> f = w.close();
+  if (!f) return std::nullopt;
+  return f->kind;
 }
 
 TEST(ListWriter, WritesWholeBlocksThenTheRestAtClose) {
@@ -30,7 +35,7 @@ TEST(ListWriter, WritesWholeBlocksThenTheRestAtClose) {
   w.open("LEVELLIM.LST");
   for (int i = 0; i < 11; ++i) w.write_line(kLine);  // 1,100 bytes
   EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512}));
-  w.close();
+  EXPECT_EQ(close_kind(w), std::nullopt);
   EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512, 76}));
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes.size(), 1100u);
   EXPECT_FALSE(sys.any_open());
@@ -42,7 +47,7 @@ TEST(ListWriter, ExactlyFullBufferWaitsForTheClose) {
   w.open("LEVELLIM.LST");
   w.write_line(std::string(510, 'x'));
   EXPECT_TRUE(sys.write_sizes.empty());
-  w.close();
+  EXPECT_EQ(close_kind(w), std::nullopt);
   EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512}));
 }
 
@@ -60,7 +65,7 @@ TEST(ListWriter, ShortLinesAreExactAcrossBlocks) {
     w.write_line({a, b}, convert::WithReadSlack{});
     expected.append(a).append(b).append("\r\n");
   }
-  w.close();
+  EXPECT_EQ(close_kind(w), std::nullopt);
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, expected);
   const std::vector<std::size_t> blocks(expected.size() / 512, 512);
   std::vector<std::size_t> sizes(sys.write_sizes.begin(), sys.write_sizes.end() - 1);
@@ -75,7 +80,7 @@ TEST(ListWriter, OldContentsStayUntilTheFirstBlock) {
   w.open("LEVELLIM.LST");
   w.write_line("new");
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, std::string(2000, 'o'));
-  w.close();
+  EXPECT_EQ(close_kind(w), std::nullopt);
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, "new\r\n");
 }
 
@@ -84,7 +89,7 @@ TEST(ListWriter, CloseWithNoLineEmptiesAnOldFile) {
   sys.put("LEVELLIM.LST", "old\r\n");
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
-  w.close();
+  EXPECT_EQ(close_kind(w), std::nullopt);
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, "");
 }
 
@@ -96,7 +101,7 @@ TEST(ListWriter, DeviceIsNeverCut) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   w.write_line("a");
-  EXPECT_NO_THROW(w.close());
+  EXPECT_EQ(close_kind(w), std::nullopt);
 }
 
 TEST(ListWriter, DiskFullInTheLoopKeepsWhatTheDiskTookAndClosesAtOnce) {
@@ -106,13 +111,12 @@ TEST(ListWriter, DiskFullInTheLoopKeepsWhatTheDiskTookAndClosesAtOnce) {
   w.open("LEVELLIM.LST");
   for (int i = 0; i < 10; ++i) w.write_line(kLine);  // 1,000 bytes: one block so far
   EXPECT_EQ(failure_of([&] { w.write_line(kLine); }), host::FailureKind::kDiskFull);
-  EXPECT_FALSE(w.is_open());
   EXPECT_FALSE(sys.any_open());
   const std::string& bytes = sys.files["LEVELLIM.LST"].bytes;
   EXPECT_EQ(bytes.size(), 700u);  // a whole block, then what the disk took of the next
   EXPECT_EQ(bytes.substr(0, 100), kLine + "\r\n");
   const std::size_t writes = sys.write_sizes.size();
-  w.close();  // the ending's closing writes nothing more
+  EXPECT_EQ(close_kind(w), std::nullopt);  // the ending's closing writes nothing more
   EXPECT_EQ(sys.write_sizes.size(), writes);
 }
 
@@ -122,7 +126,7 @@ TEST(ListWriter, DiskFullAtTheCloseGivesTheFileUp) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   w.write_line(kLine);
-  EXPECT_EQ(failure_of([&] { w.close(); }), host::FailureKind::kDiskFull);
+  EXPECT_EQ(close_kind(w), host::FailureKind::kDiskFull);
   EXPECT_FALSE(sys.any_open());
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, kLine.substr(0, 50));
 }
@@ -133,10 +137,9 @@ TEST(ListWriter, RefusedBlockIsDroppedAndNeverWrittenAgain) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   for (int i = 0; i < 10; ++i) w.write_line(kLine);
-  EXPECT_EQ(failure_of([&] { w.write_line(std::string(200, 'y')); }),
-            host::FailureKind::kDeviceIo);
-  EXPECT_TRUE(w.is_open());  // a refused block does not close the file
-  w.close();
+  EXPECT_EQ(failure_of([&] { w.write_line(std::string(200, 'y')); }), host::FailureKind::kDeviceIo);
+  EXPECT_TRUE(sys.any_open());  // a refused block does not close the file
+  EXPECT_EQ(close_kind(w), std::nullopt);
   // The first block only: the refused one is gone, and the close wrote nothing again.
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes.size(), 512u);
   EXPECT_EQ(sys.write_sizes, (std::vector<std::size_t>{512, 512}));
@@ -161,7 +164,7 @@ TEST(ListWriter, FaultsAtTheCloseGiveTheirKind) {
     convert::ListWriter w(sys);
     w.open("LEVELLIM.LST");
     w.write_line("a");
-    EXPECT_EQ(failure_of([&] { w.close(); }), f.kind) << static_cast<int>(f.kind);
+    EXPECT_EQ(close_kind(w), f.kind) << static_cast<int>(f.kind);
     EXPECT_FALSE(sys.any_open()) << static_cast<int>(f.kind);
   }
 }
@@ -171,7 +174,7 @@ TEST(ListWriter, OpenFailure) {
   sys.open_failure = host::FailureKind::kPermissionDenied;
   convert::ListWriter w(sys);
   EXPECT_EQ(failure_of([&] { w.open("LEVELLIM.LST"); }), host::FailureKind::kPermissionDenied);
-  EXPECT_FALSE(w.is_open());
+  EXPECT_FALSE(sys.any_open());
 }
 
 }  // namespace

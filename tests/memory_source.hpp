@@ -30,4 +30,11 @@ class MemorySource : public convert::ByteSource {
   std::size_t pos_ = 0;
 };
 
+// Takes the next field's value, kept in room enough for any field.
+inline std::string_view take_value(convert::FieldReader& reader) {
+  static char room[convert::FieldReader::kMaxCollected + 1];
+  convert::ValueRoom r{room, sizeof room};
+  return reader.next_value(r);
+}
+
 }  // namespace testing_support

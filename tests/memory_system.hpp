@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/name_rules.hpp"
+#include "host/name_rules-posix.hpp"
 #include "host/system.hpp"
 
 namespace testing_support {
@@ -32,8 +32,17 @@ class MemorySystem : public host::System {
   std::map<std::string, File> files;
   std::vector<std::size_t> write_sizes;                  // the size of every write call, in order
   std::size_t disk_room = static_cast<std::size_t>(-1);  // bytes the disk still takes
-  std::optional<Kind> read_failure;   // refuse every read of a file with this kind
-  bool read_throws = false;           // every read of a file runs out of memory
+  std::optional<Kind> read_failure;  // refuse every read of a file with this kind
+  // A request to end cuts the write call of this index (0-based) short after it has taken
+  // cut_write_takes bytes.
+  int cut_write_at = -1;
+  std::size_t cut_write_takes = 0;
+  // How names are resolved: by default this host's POSIX way. With Names::kDos, files are
+  // kept under their full DOS paths (C:\DIR\NAME), and current_dirs gives each drive's
+  // current directory.
+  host::Names name_style = host::Names::kCaseSearch;
+  char drive = 'C';
+  std::map<char, std::string> current_dirs{{'C', ""}};
   std::optional<Kind> write_failure;  // refuse every write with this kind
   int write_fail_at = -1;             // refuse only the write call of this index (0-based)
   std::optional<Kind> cut_failure;
@@ -48,7 +57,7 @@ class MemorySystem : public host::System {
     files[path] = f;
   }
 
-  host::Opened open_read(const std::string& path) override {
+  host::Opened open_read(const char* path) override {
     if (open_failure) return {host::kNoHandle, open_failure};
     if (files.count(path) == 0) {
       return {host::kNoHandle, is_directory(path) ? Kind::kPathFileAccess : Kind::kFileNotFound};
@@ -56,7 +65,7 @@ class MemorySystem : public host::System {
     return {new_handle(path), std::nullopt};
   }
 
-  host::Opened open_list(const std::string& path) override {
+  host::Opened open_list(const char* path) override {
     if (open_failure) return {host::kNoHandle, open_failure};
     if (files.count(path) == 0) put(path, "");
     // A regular file is held by one writer at a time, as the real host holds it.
@@ -81,7 +90,6 @@ class MemorySystem : public host::System {
 
   host::Moved read(host::Handle h, void* buf, std::size_t n) override {
     Handle& open = open_.at(h);
-    if (!open.stream && read_throws) throw std::bad_alloc();
     if (!open.stream && read_failure) return {0, read_failure};
     const std::string& bytes = files.at(open.path).bytes;
     const std::size_t take = std::min(n, bytes.size() - open.offset);
@@ -102,11 +110,13 @@ class MemorySystem : public host::System {
     write_sizes.push_back(n);
     if (write_failure) return {0, write_failure};
     if (index == write_fail_at) return {0, Kind::kDeviceIo};
-    const std::size_t take = std::min(n, disk_room);
+    const bool cut_short = index == cut_write_at;
+    const std::size_t take = std::min(cut_short ? std::min(n, cut_write_takes) : n, disk_room);
     disk_room -= take;
     if (file.bytes.size() < open.offset + take) file.bytes.resize(open.offset + take);
     file.bytes.replace(open.offset, take, static_cast<const char*>(buf), take);
     open.offset += take;
+    if (cut_short) return {take, std::nullopt, true};
     if (take < n) return {take, file.regular ? Kind::kDiskFull : Kind::kDeviceIo};
     return {take, std::nullopt};
   }
@@ -128,22 +138,23 @@ class MemorySystem : public host::System {
     return stream ? std::nullopt : close_failure;
   }
 
-  std::optional<host::FileId> identity(host::Handle h) override {
-    return identity_of(open_.at(h).path);
+  bool is_same_file(host::Handle h, const char* list_path) override {
+    const auto open = open_.find(h);
+    if (open == open_.end()) return false;
+    // DOS knows a file by its full path; this host by the file itself, whatever its name.
+    if (name_style == host::Names::kDos) return open->second.path == list_path;
+    const auto list = files.find(list_path);
+    return list != files.end() && list->second.inode == files.at(open->second.path).inode;
   }
 
-  std::optional<host::FileId> identity_of(const std::string& path) override {
-    const auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return host::FileId{1, 0, it->second.inode};
+  // A second name for a file, as a hard link gives it.
+  void link(const std::string& existing, const std::string& path) {
+    files[path] = files.at(existing);
   }
 
-  bool exists(const std::string& path) override {
-    return files.count(path) != 0 || is_directory(path);
-  }
+  bool exists(const char* path) override { return files.count(path) != 0 || is_directory(path); }
 
-  bool list_directory(const std::string& dir,
-                      const std::function<void(std::string_view)>& each) override {
+  bool list_directory(const char* dir, host::NameVisitor& each) override {
     const std::string prefix = directory_prefix(dir);
     std::set<std::string> names;
     for (const auto& [path, file] : files) {
@@ -151,12 +162,22 @@ class MemorySystem : public host::System {
       const std::string rest = path.substr(prefix.size());
       names.insert(rest.substr(0, rest.find('/')));
     }
-    for (const std::string& name : names) each(name);
+    for (const std::string& name : names) each.name(name);
     return true;
   }
 
-  bool names_ignore_case() const override { return false; }
-  bool is_bad_name(std::string_view text) const override { return host::is_bad_posix_name(text); }
+  host::Names names() const override { return name_style; }
+  bool is_bad_name(std::string_view text) const override {
+    return name_style == host::Names::kCaseSearch && host::is_bad_posix_name(text);
+  }
+  char current_drive() override { return drive; }
+  bool current_directory(char d, char* out, std::size_t cap, std::size_t& size) override {
+    const auto it = current_dirs.find(d);
+    if (it == current_dirs.end() || it->second.size() > cap) return false;
+    std::memcpy(out, it->second.data(), it->second.size());
+    size = it->second.size();
+    return true;
+  }
   std::size_t max_path() const override { return 4096; }
 
   // Whether a file other than a standard stream is still open.

@@ -1,120 +1,137 @@
 // Path resolution: the upper-cased command text still finds the file the operator named.
-// The case search is this POSIX host's rule: it runs against real files on POSIX, and against
-// the in-memory disk, which follows the POSIX rules, on every host. Windows resolves nothing.
+// The case search is this POSIX host's rule: one suite runs it against two disks, the
+// in-memory one (which follows the POSIX rules on every host) and real files on POSIX.
+// Windows resolves nothing; DOS names go through the core's DOS resolution.
 #include "convert/path_resolver.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "app/command_text.hpp"
+#include "convert/conversion.hpp"
 #include "host/failure.hpp"
-#include "host/name_rules.hpp"
+#include "host/name_rules-posix.hpp"
 #include "memory_system.hpp"
 #include "scratch_dir.hpp"
+#include "test_host.hpp"
 
 namespace {
 
+using testing_support::failure_of;
 using testing_support::MemorySystem;
 using testing_support::ScratchDir;
 
+// "!" and a failure's kind number.
+std::string failed(host::FailureKind kind) {
+  std::string out = "!";
+  out += std::to_string(static_cast<int>(kind));
+  return out;
+}
+
+// Resolves typed; "!" and the failure's kind number when it fails.
 std::string resolve(host::System& sys, const std::string& typed) {
-  const app::CommandText t = app::derive_command_text(typed);
-  return convert::resolve_path(sys, t.text, t.typed);
+  convert::PathBuffer out;
+  const std::optional<host::Failure> f =
+      failure_of([&] { convert::resolve_path(sys, typed, false, out); });
+  if (f) return failed(f->kind);
+  return std::string(out.view());
 }
 
-std::string resolve(const std::string& typed) {
-  return resolve(host::real_system(), typed);
-}
+const std::string kBad = failed(host::FailureKind::kBadFileName);
 
-// The relative cases, which the in-memory disk and a real directory answer alike.
-const std::vector<std::pair<std::string, std::string>> kCaseSearch = {
-    {"pcb/main/pwrd", "Pcb/main/pwrd"},
-    {"PCB\\MAIN\\PWRD", "Pcb/main/pwrd"},
-    {"./pcb/./main/../main/pwrd", "Pcb/main/pwrd"},
-    {"pcb//main/pwrd", "Pcb/main/pwrd"},
-    {"pcb/main/missing", "Pcb/main/missing"},
-    {"nodir/pwrd", "nodir/pwrd"},
+// A disk that the case search runs against: files are made on it, and sys resolves on it.
+struct MemoryDisk {
+  MemorySystem mem;
+  host::System& sys() { return mem; }
+  void put(const std::string& path) { mem.put(path, "x"); }
+  // Makes sub a directory, and (on a real disk) the current one; the in-memory disk sees the
+  // parent as "..".
+  std::string parent_prefix() { return "../"; }
+  void enter_sub() {}
+  std::string root() { return ""; }
 };
 
-TEST(PathResolver, FindsEachPartWhateverItsCaseInMemory) {
-  MemorySystem sys;
-  sys.put("Pcb/main/pwrd", "x");
-  for (const auto& [typed, found] : kCaseSearch) EXPECT_EQ(resolve(sys, typed), found) << typed;
+#ifndef _WIN32
+struct RealDisk {
+  ScratchDir dir;
+  host::System& sys() { return host::real_system(); }
+  void put(const std::string& path) {
+    const std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    ScratchDir::write(path, "x");
+  }
+  std::string parent_prefix() { return ""; }
+  void enter_sub() {
+    std::filesystem::create_directories("sub");
+    std::filesystem::current_path("sub");
+  }
+  std::string root() { return dir.path() + "/"; }
+};
+using Disks = ::testing::Types<MemoryDisk, RealDisk>;
+#else
+using Disks = ::testing::Types<MemoryDisk>;
+#endif
+
+template <typename Disk>
+class CaseSearch : public ::testing::Test {
+ protected:
+  Disk disk;
+};
+TYPED_TEST_SUITE(CaseSearch, Disks);
+
+TYPED_TEST(CaseSearch, FindsEachPartWhateverItsCase) {
+  this->disk.put("Pcb/main/pwrd");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"pcb/main/pwrd", "Pcb/main/pwrd"},
+      {"PCB\\MAIN\\PWRD", "Pcb/main/pwrd"},
+      {"./pcb/./main/../main/pwrd", "Pcb/main/pwrd"},
+      {"pcb//main/pwrd", "Pcb/main/pwrd"},
+      {"pcb/main/missing", "Pcb/main/missing"},
+      {"nodir/pwrd", "nodir/pwrd"},
+      {"pcb/main/../MAIN/pwrd", "Pcb/main/pwrd"},
+      {"", "."},
+  };
+  for (const auto& [typed, found] : cases) {
+    EXPECT_EQ(resolve(this->disk.sys(), typed), found) << typed;
+  }
+  const std::string root = this->disk.root();
+  if (!root.empty()) {
+    EXPECT_EQ(resolve(this->disk.sys(), root + "PCB/MAIN/PWRD"), root + "Pcb/main/pwrd");
+  }
 }
 
-TEST(PathResolver, PrefersTheTypedSpellingInMemory) {
-  MemorySystem sys;
-  sys.put("Pwrd", "a");
-  sys.put("pwrd", "b");
-  sys.put("PWRD", "c");
+TYPED_TEST(CaseSearch, PrefersTheTypedSpelling) {
+  for (const char* name : {"Pwrd", "pwrd", "PWRD"}) this->disk.put(name);
+  host::System& sys = this->disk.sys();
   EXPECT_EQ(resolve(sys, "pwrd"), "pwrd");
   EXPECT_EQ(resolve(sys, "Pwrd"), "Pwrd");
   EXPECT_EQ(resolve(sys, "pWRD"), "PWRD");  // no exact match: the first by name
 }
 
-TEST(PathResolver, ParentAboveTheCurrentDirectoryInMemory) {
-  MemorySystem sys;
-  sys.put("../PWRD", "x");
-  EXPECT_EQ(resolve(sys, "../pwrd"), "../PWRD");
-  EXPECT_EQ(resolve(sys, "/.."), "/");
+TYPED_TEST(CaseSearch, ParentAboveTheCurrentDirectory) {
+  this->disk.put(this->disk.parent_prefix() + "PWRD");
+  this->disk.enter_sub();
+  EXPECT_EQ(resolve(this->disk.sys(), "../pwrd"), "../PWRD");
+  EXPECT_EQ(resolve(this->disk.sys(), "/.."), "/");
+  EXPECT_EQ(resolve(this->disk.sys(), "a/../../pwrd"), "../PWRD");
 }
 
-// The POSIX bad names: control characters, wildcards and a drive prefix, whichever host runs
-// the rule.
-TEST(PathResolver, BadPosixNames) {
-  MemorySystem sys;
+// The POSIX bad names: control characters, wildcards and a drive prefix.
+TYPED_TEST(CaseSearch, BadNames) {
   for (const std::string name : {"\t",
                                  "a\x01"
                                  "b",
                                  "PW*RD", "PWRD?", "C:\\PCB\\PWRD", "c:pwrd"}) {
-    EXPECT_TRUE(host::is_bad_posix_name(app::upper_case(name))) << name;
-    EXPECT_THROW(resolve(sys, name), host::Failure) << name;
+    EXPECT_TRUE(host::is_bad_posix_name(name)) << name;
+    EXPECT_EQ(resolve(this->disk.sys(), name), kBad) << name;
   }
   for (const std::string name : {"a+b", "a;b", "x.y.z", ".hidden", "a b", "[x]"}) {
     EXPECT_FALSE(host::is_bad_posix_name(name)) << name;
   }
 }
 
-#ifndef _WIN32
-
-TEST(PathResolver, FindsEachPartWhateverItsCase) {
-  ScratchDir dir;
-  std::filesystem::create_directories("Pcb/main");
-  ScratchDir::write("Pcb/main/pwrd", "x");
-  for (const auto& [typed, found] : kCaseSearch) EXPECT_EQ(resolve(typed), found) << typed;
-  EXPECT_EQ(resolve(dir.path() + "/PCB/MAIN/PWRD"), dir.path() + "/Pcb/main/pwrd");
-}
-
-TEST(PathResolver, PrefersTheTypedSpelling) {
-  ScratchDir dir;
-  ScratchDir::write("Pwrd", "a");
-  ScratchDir::write("pwrd", "b");
-  ScratchDir::write("PWRD", "c");
-  EXPECT_EQ(resolve("pwrd"), "pwrd");
-  EXPECT_EQ(resolve("Pwrd"), "Pwrd");
-  EXPECT_EQ(resolve("pWRD"), "PWRD");  // no exact match: the first by name
-}
-
-TEST(PathResolver, ParentAboveTheCurrentDirectory) {
-  ScratchDir dir;
-  std::filesystem::create_directories("sub");
-  ScratchDir::write("PWRD", "x");
-  std::filesystem::current_path("sub");
-  EXPECT_EQ(resolve("../pwrd"), "../PWRD");
-  EXPECT_EQ(resolve("/.."), "/");
-}
-
-TEST(PathResolver, BadNames) {
-  for (const std::string name : {"\t",
-                                 "a\x01"
-                                 "b",
-                                 "PW*RD", "PWRD?", "C:\\PCB\\PWRD", "c:pwrd"}) {
-    EXPECT_THROW(resolve(name), host::Failure) << name;
-  }
-}
-
-#else
+#ifdef _WIN32
 
 // The file system ignores case, so the path goes to the file calls as typed, whatever the
 // directory holds; separators, dots and a drive prefix are left to the system.
@@ -125,7 +142,7 @@ TEST(PathResolver, WindowsHandsThePathOnAsTyped) {
   for (const std::string typed :
        {"pcb/main/pwrd", "PCB\\MAIN\\PWRD", ".\\pcb\\.\\main\\..\\main\\pwrd", "c:pwrd",
         "C:\\PCB\\PWRD", "\\\\SERVER\\SHARE\\PWRD", "pwrd  "}) {
-    EXPECT_EQ(resolve(typed), typed) << typed;
+    EXPECT_EQ(resolve(host::real_system(), typed), typed) << typed;
   }
 }
 
@@ -134,35 +151,64 @@ TEST(PathResolver, WindowsBadNames) {
                                  "a\x01"
                                  "b",
                                  "PW*RD", "PWRD?", "<PWRD", "PWRD>", "A|B", "PWRD:STREAM"}) {
-    EXPECT_THROW(resolve(name), host::Failure) << name;
+    EXPECT_EQ(resolve(host::real_system(), name), kBad) << name;
   }
 }
 
 #endif
 
-// Resolution asks the host for every lookup, so the in-memory disk stands for a directory
-// tree too.
-TEST(PathResolver, LooksUpThroughTheHost) {
-  MemorySystem sys;
-  sys.put("Pcb/Main/pwrd", "x");
-  sys.put("Pcb/other", "y");
-  const app::CommandText t = app::derive_command_text("pcb/main/../MAIN/pwrd");
-  EXPECT_EQ(convert::resolve_path(sys, t.text, t.typed), "Pcb/Main/pwrd");
-}
-
-// A path longer than the host can open fails at once, without a lookup of its parts.
+// A path longer than the host can open fails at once, without a lookup of its parts, and is
+// never cut to a shorter name.
 TEST(PathResolver, TooLongForTheHostFailsAtOnce) {
   MemorySystem sys;
   const std::string typed(sys.max_path() + 1, 'a');
-  try {
-    convert::resolve_path(sys, app::upper_case(typed), typed);
-    ADD_FAILURE() << "no failure";
-  } catch (const host::Failure& f) {
-    EXPECT_EQ(f.kind(), host::FailureKind::kFileNotFound);
-    EXPECT_EQ(f.site(), host::Site::kOpenPwrd);
-  }
+  convert::PathBuffer out;
+  const auto f = failure_of([&] { convert::resolve_path(sys, typed, false, out); });
+  EXPECT_EQ(f, (host::Failure{host::FailureKind::kFileNotFound, host::Site::kOpenPwrd}));
+  const auto g = failure_of([&] { convert::resolve_path(sys, "a", true, out); });
+  EXPECT_EQ(f, g);  // a command text over the host's limit fails the same way
   const std::string fits(sys.max_path(), 'a');
-  EXPECT_EQ(convert::resolve_path(sys, app::upper_case(fits), fits), fits);
+  EXPECT_EQ(resolve(sys, fits), fits);
+}
+
+// DOS names: the drive and its current directory come from the host, and the resolution is
+// the core's. Each row: the typed path and what it resolves to.
+TEST(PathResolver, DosNames) {
+  MemorySystem sys;
+  sys.name_style = host::Names::kDos;
+  sys.current_dirs = {{'C', "PCB\\MAIN"}, {'A', ""}};
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"pwrd", "C:\\PCB\\MAIN\\PWRD"},
+      {"..\\node1\\pwrd", "C:\\PCB\\NODE1\\PWRD"},
+      {"a:pwrd", "A:\\PWRD"},
+      {"/pcb/pwrd", "C:\\PCB\\PWRD"},
+      {"pw*rd", kBad},
+      {"..\\..\\..\\pwrd", kBad},
+      {"b:pwrd", failed(host::FailureKind::kDeviceUnavailable)},
+  };
+  for (const auto& [typed, found] : rows) EXPECT_EQ(resolve(sys, typed), found) << typed;
+  convert::PathBuffer list;
+  convert::resolve_list_path(sys, list);
+  EXPECT_EQ(list.view(), "C:\\PCB\\MAIN\\LEVELLIM.LST");
+}
+
+// On DOS the same-file guard compares the two full paths: every spelling of the list's name
+// fails before anything is opened or changed.
+TEST(PathResolver, DosSameFileGuardByFullPath) {
+  for (const std::string typed :
+       {"levellim.lst", ".\\LEVELLIM.LST", "c:levellim.lst", "C:\\pcb\\main\\LEVELLIM.LST",
+        "\\PCB\\MAIN\\X\\..\\LEVELLIM.LST"}) {
+    MemorySystem sys;
+    sys.name_style = host::Names::kDos;
+    sys.current_dirs = {{'C', "PCB\\MAIN"}};
+    sys.put("C:\\PCB\\MAIN\\LEVELLIM.LST", "old");
+    convert::Conversion conversion(sys);
+    const auto f = failure_of([&] { conversion.run(typed, false, true); });
+    EXPECT_EQ(f, (host::Failure{host::FailureKind::kSameFile, host::Site::kSameFileGuard}))
+        << typed;
+    EXPECT_EQ(conversion.close_all(), std::nullopt);
+    EXPECT_EQ(sys.files["C:\\PCB\\MAIN\\LEVELLIM.LST"].bytes, "old") << typed;
+  }
 }
 
 }  // namespace

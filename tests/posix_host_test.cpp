@@ -10,7 +10,7 @@
 #include <csignal>
 #include <thread>
 
-#include "host/posix_io.hpp"
+#include "host/io-posix.hpp"
 #include "host/system.hpp"
 #include "scratch_dir.hpp"
 

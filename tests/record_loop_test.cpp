@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
-
 #include <string>
 
-#include "host/failure.hpp"
+#include "case_name.hpp"
 #include "fuzz/convert_once.hpp"
+#include "host/failure.hpp"
 #include "memory_system.hpp"
 #include "numbered_lines.hpp"
 
@@ -36,7 +35,9 @@ struct Case {
   bool failed;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RecordTable : public ::testing::TestWithParam<Case> {};
 
@@ -50,18 +51,18 @@ TEST_P(RecordTable, WritesTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordTable,
     ::testing::Values(
-        Case{"empty file", "", true, "", false},
-        Case{"Ctrl-Z only", "\x1a", true, "", false},
+        Case{"empty file", "", true, "", false}, Case{"Ctrl-Z only", "\x1a", true, "", false},
         Case{"one record, Y", lines(1, 18), true, "A2" + kBlanks + "A6\r\n", false},
         Case{"one record, N", lines(1, 18), false, "A2" + kBlanks + "30\r\n", false},
-        Case{"two records", lines(1, 36), true,
-             "A2" + kBlanks + "A6\r\nA20" + kBlanks + "A24\r\n", false},
+        Case{"two records", lines(1, 36), true, "A2" + kBlanks + "A6\r\nA20" + kBlanks + "A24\r\n",
+             false},
         Case{"Ctrl-Z after the last record", lines(1, 36) + "\x1a", true,
              "A2" + kBlanks + "A6\r\nA20" + kBlanks + "A24\r\n", false},
         Case{"last line without CR LF", lines(1, 17) + "A18", true, "A2" + kBlanks + "A6\r\n",
              false},
-        Case{"CR-only line ends", "A1\rA2\rA3\rA4\rA5\rA6\rA7\rA8\rA9\rA10\rA11\rA12\rA13\r"
-                                  "A14\rA15\rA16\rA17\rA18\r",
+        Case{"CR-only line ends",
+             "A1\rA2\rA3\rA4\rA5\rA6\rA7\rA8\rA9\rA10\rA11\rA12\rA13\r"
+             "A14\rA15\rA16\rA17\rA18\r",
              true, "A2" + kBlanks + "A6\r\n", false},
         Case{"empty line after the last record", lines(1, 18) + "\r\n", true,
              "A2" + kBlanks + "A6\r\n", true},
@@ -82,15 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
              "A2" + kBlanks + "\r\n", false},
         Case{"N ignores the limit field", lines(1, 5) + "\r\n" + lines(7, 12), false,
              "A2" + kBlanks + "30\r\n", false},
-        Case{"blanks, tab and trailing blanks trimmed", "A1\r\n  \t12   \r\n" + lines(3, 16),
-             false, "12" + kBlanks + "30\r\n", false},
+        Case{"blanks, tab and trailing blanks trimmed", "A1\r\n  \t12   \r\n" + lines(3, 16), false,
+             "12" + kBlanks + "30\r\n", false},
         Case{"level and limit of 16 and 17 bytes",
              "A1\r\n" + std::string(16, 'L') + "\r\n" + lines(3, 3) + std::string(17, 'M') +
-                 "\r\n" + lines(7, 12) + "A1\r\n" + std::string(17, 'L') + "\r\n" +
-                 lines(3, 3) + std::string(16, 'M') + "\r\n" + lines(7, 12),
+                 "\r\n" + lines(7, 12) + "A1\r\n" + std::string(17, 'L') + "\r\n" + lines(3, 3) +
+                 std::string(16, 'M') + "\r\n" + lines(7, 12),
              true,
-             std::string(16, 'L') + kBlanks + std::string(17, 'M') + "\r\n" +
-                 std::string(17, 'L') + kBlanks + std::string(16, 'M') + "\r\n",
+             std::string(16, 'L') + kBlanks + std::string(17, 'M') + "\r\n" + std::string(17, 'L') +
+                 kBlanks + std::string(16, 'M') + "\r\n",
              false}),
     testing_support::CaseName());
 

@@ -23,7 +23,8 @@ void expect_same(const std::string& input, bool batch_limits, std::size_t chunk,
 }
 
 TEST(Reference, CorpusSeedsAgree) {
-  const std::filesystem::path dir = std::filesystem::path(TIERSYNC_SOURCE_DIR) / "tests/fuzz/corpus/records";
+  const std::filesystem::path dir =
+      std::filesystem::path(TIERSYNC_SOURCE_DIR) / "tests/fuzz/corpus/records";
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string bytes = testing_support::ScratchDir::read(entry.path().string());

@@ -1,11 +1,14 @@
 // The whole run sequence over an in-memory disk, for faults a real disk cannot easily show:
-// a read error, memory running out, a refused block, a close that fails.
+// a read error, a refused block, a close that fails, a request to end in a write.
 #include "app/run.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "memory_system.hpp"
 #include "numbered_lines.hpp"
+#include "test_host.hpp"
 
 namespace {
 
@@ -26,13 +29,23 @@ std::string record(int n) {
 }
 
 // Runs the tool on the in-memory disk with the given key input, its standard streams files of
-// that disk; returns its standard output.
-std::string run(MemorySystem& sys, const std::string& tail, const std::string& keys) {
+// that disk, and no screen; returns its standard output.
+std::string run(MemorySystem& sys, const std::string& tail, const std::string& keys,
+                testing_support::TestProcess* process = nullptr) {
   sys.put("stdin", keys);
   sys.put("stdout", "");
   const host::Handle in = sys.stream("stdin");
   const host::Handle out = sys.stream("stdout");
-  EXPECT_EQ(app::run_tool(tail, sys, {{in, out, false, false}, false}), 0);
+  testing_support::MemoryScreen screen(25, 80);
+  host::ByteKeyboard keyboard(sys, in);
+  testing_support::TestProcess own;
+  testing_support::TestProcess& p = process != nullptr ? *process : own;
+  const int request = testing_support::end_of([&] {
+    app::run_tool(tail, {sys, screen, keyboard, p, {in, out, false, false}});
+  });
+  EXPECT_EQ(request, p.request);
+  EXPECT_TRUE(p.given_back);
+  EXPECT_EQ(screen.hand_backs, 1);
   EXPECT_EQ(sys.close(in), std::nullopt);
   EXPECT_EQ(sys.close(out), std::nullopt);
   return sys.files["stdout"].bytes;
@@ -55,7 +68,6 @@ TEST(RunTool, TrappedFaults) {
   };
   const std::vector<Case> cases = {
       {"read error", [](MemorySystem& s) { s.read_failure = host::FailureKind::kDeviceIo; }, ""},
-      {"memory runs out", [](MemorySystem& s) { s.read_throws = true; }, ""},
       {"refused block write",
        [](MemorySystem& s) { s.write_failure = host::FailureKind::kPermissionDenied; }, ""},
       {"cut refused", [](MemorySystem& s) { s.cut_failure = host::FailureKind::kPermissionDenied; },
@@ -92,6 +104,32 @@ TEST(RunTool, UsageAndEndOfInputOpenNothing) {
   EXPECT_EQ(run(sys, "", "y").size(), 197u);
   EXPECT_EQ(run(sys, "PWRD", "abc"), kPrompt);
   EXPECT_EQ(sys.files.count("LEVELLIM.LST"), 0u);
+}
+
+// A request to end that cuts a block write short keeps the bytes not yet written: the
+// ending's closing writes them, so the list ends as the normal end would end it.
+TEST(RunTool, RequestInABlockWriteKeepsTheRestOfTheBlock) {
+  MemorySystem sys;
+  std::string pwrd;
+  std::string list;
+  for (int n = 1; n <= 40; ++n) {
+    pwrd += record(n);
+    list.append("R").append(std::to_string(n)).append("F2").append(kBlanks).append("30\r\n");
+  }
+  sys.put("PWRD", pwrd);
+  sys.cut_write_at = 0;  // the first block: 100 bytes go out, then the request
+  sys.cut_write_takes = 100;
+  testing_support::TestProcess process;
+  // The request that the host reports once it has cut the write short.
+  process.request = 15;
+  EXPECT_EQ(run(sys, "PWRD", "n", &process), kPrompt + kWorking);
+  // Every line up to the one that filled the first block, and that line whole.
+  std::size_t whole = 0;
+  while (whole <= 512) whole = list.find('\n', whole) + 1;
+  EXPECT_EQ(visible(sys.files["LEVELLIM.LST"].bytes), visible(list.substr(0, whole)));
+  ASSERT_EQ(sys.write_sizes.size(), 2u);
+  EXPECT_EQ(sys.write_sizes[1], whole - 100);  // the rest, written once, by the closing
+  EXPECT_FALSE(sys.any_open());
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ DONE='Done!\r\n'
 ERROR='\r\nError while reading file or file not found!\r\n'
 B12='            '
 
+# with_deadline SECS CMD...: runs CMD (a function too), ended by SIGKILL if it is not done
+# within SECS seconds; gives its status, 137 when the deadline ended it.
+with_deadline() {
+  local secs=$1 pid dog st
+  shift
+  "$@" &
+  pid=$!
+  ( sleep "$secs"; kill -9 "$pid" 2>/dev/null ) &
+  dog=$!
+  wait "$pid"; st=$?
+  kill "$dog" 2>/dev/null
+  wait "$dog" 2>/dev/null
+  return "$st"
+}
+
 finish() {
   printf '\n%d passed, %d failed\n' "$PASS" "$FAIL"
   [ "$FAIL" -eq 0 ]

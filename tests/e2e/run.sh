@@ -4,6 +4,8 @@
 T() { "$TOOL" "$@"; }
 SEP=/
 full_path() { echo "$PWD/$1"; }
+# /dev/tty is refused by its name alone: a run with no terminal cannot even open it.
+DEVICES="/dev/zero /dev/null /dev/tty /dev/urandom"
 
 . "$(dirname "$0")/shared_cases.sh"
 

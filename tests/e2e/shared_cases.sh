@@ -2,7 +2,7 @@
 # redirected streams, the error cases and the list they leave. The script that sources this
 # defines T, which runs the tool of its host with the given words; SEP, the separator that its
 # paths are spelled with here; and full_path NAME, the full path of NAME in the current
-# directory as the tool takes it.
+# directory as the tool takes it; and DEVICES, paths that name devices of its host.
 
 begin "no argument: the usage lines, 197 bytes"
 T </dev/null >out; st=$?
@@ -113,4 +113,14 @@ lines A 1 18 >PWRD
 mkdir LEVELLIM.LST
 printf 'y' | T PWRD >out
 expect_file out "$PROMPT$WORKING$ERROR" && pass
+
+# PWRD names a file or a pipe, never a device: a device would block the run (a console, a
+# serial line) or feed it for ever. It is refused at the opening, so a batch file that runs
+# the tool never hangs on it.
+for dev in $DEVICES; do
+  begin "a PWRD path that names a device ($dev): the error, no list"
+  printf 'y' >in
+  with_deadline 20 T "$dev" <in >out; st=$?
+  expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+done
 

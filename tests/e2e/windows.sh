@@ -12,6 +12,9 @@ T() { "$WINE_RUN" "$TOOL" "$@"; }
 # Windows separators; the Unix directories are reached through Wine's Z: drive.
 SEP='\'
 full_path() { echo "Z:$PWD/$1"; }
+# The DOS device names, which name a device in every directory. (Wine maps COM1 and AUX to a
+# serial device of the Unix host, which may not exist: then the opening fails all the same.)
+DEVICES="NUL CON AUX COM1 nul.txt"
 
 # Wine rebuilds the command line from the Unix words, quoting a word with blanks or a TAB
 # ('a  b' becomes "a  b"); the tool removes the quotes again, as it does on Windows.

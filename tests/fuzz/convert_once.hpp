@@ -11,6 +11,7 @@
 #include "memory_source.hpp"
 #include "memory_system.hpp"
 #include "reference/reference_list.hpp"
+#include "signalled.hpp"
 
 namespace testing_support {
 
@@ -21,13 +22,9 @@ inline reference::ListResult convert_once(const std::string& input, bool batch_l
   convert::FieldReader reader(src);
   convert::ListWriter writer(sys);
   writer.open("LEVELLIM.LST");
-  bool failed = false;
-  try {
-    convert::convert_records(reader, writer, batch_limits);
-  } catch (const host::Failure&) {
-    failed = true;
-  }
-  writer.close();
+  const bool failed =
+      failure_of([&] { convert::convert_records(reader, writer, batch_limits); }).has_value();
+  (void)writer.close();
   return {sys.files.at("LEVELLIM.LST").bytes, failed};
 }
 

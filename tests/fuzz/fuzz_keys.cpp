@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/key_decoder.hpp"
+#include "host/key_decoder-posix.hpp"
 
 namespace {
 
-bool is_letter(std::uint8_t b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+bool is_letter(std::uint8_t b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
 
 }  // namespace
 

@@ -12,7 +12,8 @@ printf '10            5\r\n20            10\r\n30            20\r\n50           
 
 echo "install with --prefix and DESTDIR"
 DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/ts >/dev/null
-for f in bin/tiersync share/man/man1/tiersync.1 share/doc/tiersync/README.md share/doc/tiersync/copyright; do
+for f in bin/tiersync share/man/man1/tiersync.1 share/doc/tiersync/README.md \
+         share/doc/tiersync/copyright share/doc/tiersync/changelog; do
   [ -f "$scratch/stage/opt/ts/$f" ] || { echo "missing: $f"; exit 1; }
 done
 

@@ -1,13 +1,13 @@
 // The Windows host's files and streams on a real disk: the sharing modes, a directory as
-// PWRD, identities by hard link, the cut, the end of a pipe, and which handles are the console.
+// PWRD, the same file by hard link, the cut, the end of a pipe, and which handles are the
+// console.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 
-#include "host/process.hpp"
+#include "host/io-win32.hpp"
 #include "host/system.hpp"
-#include "host/win32_io.hpp"
 #include "scratch_dir.hpp"
 
 namespace {
@@ -75,22 +75,47 @@ TEST(WindowsHost, OpeningsThatFail) {
   EXPECT_FALSE(std::filesystem::exists("missing"));  // reading never creates
 }
 
-// A hard link and the name it shares a file with have one identity; another file has its own.
-TEST(WindowsHost, IdentityFollowsHardLinks) {
+// The list is the open file by any name of it: a hard link, another spelling, and also while
+// the list is held. Another file, or a list that does not exist yet, is not.
+TEST(WindowsHost, SameFileByVolumeAndFileId) {
   ScratchDir dir;
   ScratchDir::write("LEVELLIM.LST", "x");
   ScratchDir::write("OTHER", "x");
   ASSERT_TRUE(CreateHardLinkW(L"HARD", L"LEVELLIM.LST", nullptr));
-  const auto list = sys().identity_of("LEVELLIM.LST");
-  ASSERT_TRUE(list.has_value());
-  EXPECT_EQ(sys().identity_of("HARD"), list);
-  EXPECT_EQ(sys().identity_of(".\\levellim.lst"), list);  // the file system ignores case
-  EXPECT_NE(sys().identity_of("OTHER"), list);
-  EXPECT_EQ(sys().identity_of("missing"), std::nullopt);
+  struct Case {
+    const char* pwrd;
+    const char* list;
+    bool same;
+  };
+  const Case cases[] = {
+      {"LEVELLIM.LST", "LEVELLIM.LST", true},     // the same name
+      {"HARD", "LEVELLIM.LST", true},             // a hard link
+      {"LEVELLIM.LST", ".\\levellim.lst", true},  // another spelling: the file system ignores case
+      {"OTHER", "LEVELLIM.LST", false},           // another file
+      {"LEVELLIM.LST", "OTHER", false},           // the other way round
+      {"OTHER", "MISSING.LST", false},            // no list yet
+  };
+  for (const Case& c : cases) {
+    Open pwrd(sys().open_read(c.pwrd));
+    ASSERT_TRUE(pwrd.ok()) << c.pwrd;
+    EXPECT_EQ(sys().is_same_file(pwrd.opened.handle, c.list), c.same) << c.pwrd << " " << c.list;
+  }
   Open held(sys().open_list("LEVELLIM.LST"));
   ASSERT_TRUE(held.ok());
-  EXPECT_EQ(sys().identity(held.opened.handle), list);
-  EXPECT_EQ(sys().identity_of("HARD"), list);  // found while the list is held
+  Open pwrd(sys().open_read("HARD"));
+  ASSERT_TRUE(pwrd.ok());
+  EXPECT_TRUE(sys().is_same_file(pwrd.opened.handle, "LEVELLIM.LST"));  // found while held
+}
+
+// A handle whose file ID cannot be read cannot be told apart from the list: it counts as the
+// list, as the guard refused such a PWRD before.
+TEST(WindowsHost, SameFileWithoutAnIdIsRefused) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "x");
+  const HANDLE no_file = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // a handle, but no file's
+  ASSERT_NE(no_file, nullptr);
+  EXPECT_TRUE(sys().is_same_file(host::win32::seam(no_file), "LEVELLIM.LST"));
+  CloseHandle(no_file);
 }
 
 // The writer of a pipe going away is the end of the data, not a failure.
@@ -117,23 +142,23 @@ TEST(WindowsHost, FilesPipesAndNulAreNotTheConsole) {
   ScratchDir::write("f", "");
   Open file(sys().open_read("f"));
   ASSERT_TRUE(file.ok());
-  EXPECT_FALSE(host::is_console(file.opened.handle));
+  EXPECT_FALSE(host::win32::is_console(file.opened.handle));
   HANDLE r = nullptr;
   HANDLE w = nullptr;
   ASSERT_TRUE(CreatePipe(&r, &w, nullptr, 0));
-  EXPECT_FALSE(host::is_console(host::win32::seam(r)));
-  EXPECT_FALSE(host::is_console(host::win32::seam(w)));
+  EXPECT_FALSE(host::win32::is_console(host::win32::seam(r)));
+  EXPECT_FALSE(host::win32::is_console(host::win32::seam(w)));
   CloseHandle(r);
   CloseHandle(w);
   const HANDLE nul =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(nul, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(host::is_console(host::win32::seam(nul)));
+  EXPECT_FALSE(host::win32::is_console(host::win32::seam(nul)));
   CloseHandle(nul);
 }
 
 TEST(WindowsHost, NamingRules) {
-  EXPECT_TRUE(sys().names_ignore_case());
+  EXPECT_EQ(sys().names(), host::Names::kHost);
   EXPECT_FALSE(sys().is_bad_name("C:\\PCB\\MAIN\\PWRD"));
   EXPECT_FALSE(sys().is_bad_name("\\\\SERVER\\SHARE\\PWRD"));
   EXPECT_TRUE(sys().is_bad_name("PW*RD"));

@@ -1,5 +1,5 @@
 // Host naming rules.
-#include "host/name_rules.hpp"
+#include "host/name_rules-posix.hpp"
 
 namespace host {
 

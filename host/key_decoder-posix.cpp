@@ -1,6 +1,6 @@
 // Key decoder: recognises CSI and SS3 sequences, the Linux console's ESC [ [ x keys,
 // Alt with any key, UTF-8 characters, and the Esc key after a quiet time.
-#include "host/key_decoder.hpp"
+#include "host/key_decoder-posix.hpp"
 
 namespace host {
 namespace {

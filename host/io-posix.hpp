@@ -18,17 +18,31 @@ FailureKind kind_of(int err, int fd);
 // The kind that errno stands for on a regular file or a pipe.
 FailureKind kind_of_errno(int err);
 
-// Reads up to n bytes. EINTR is retried, and a descriptor left non-blocking by an earlier
+// Reads up to n bytes. A request to end cuts the read short (ended); any other EINTR is
+// retried, and a descriptor left non-blocking by an earlier
 // program is waited on with poll, so "no byte yet" is never taken as the end.
 Moved read_some(int fd, void* buf, std::size_t n);
 
 // Writes all n bytes to fd. On a regular file a short write means the disk took only part
-// of them, and nothing more is written; on a pipe or a terminal the rest is retried.
+// of them, and nothing more is written; on a pipe or a terminal the rest is retried. A request
+// to end cuts the write short, with what went out so far (ended).
 Moved write_all(int fd, const void* buf, std::size_t n);
 
 // Async-signal-safe pieces of the terminal for the signal handlers: the emergency restore
 // before a crash ends the process, and single-key mode again after the process continues.
 void terminal_emergency_restore();
 void terminal_reapply_mode();
+
+// The request to end, as the signal handlers file it: its signal number, or 0.
+int pending_request();
+// Whether a request to end is pending and may cut a call short: the ending does not hold it.
+bool request_cuts_calls();
+void hold_requests(bool hold);
+
+// True once per window resize.
+bool take_resize();
+
+// Whether fd is a terminal that this run may use as its console.
+bool is_console(int fd);
 
 }  // namespace host::posix

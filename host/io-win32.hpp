@@ -1,0 +1,46 @@
+// The Windows host's shared pieces: handles as the seam carries them, the failure kind of
+// the last error on a handle, the whole-buffer write that the files and the console share,
+// and the request to end as the control handler files it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "host/failure.hpp"
+#include "host/system.hpp"
+
+namespace host::win32 {
+
+inline HANDLE native(Handle h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+inline Handle seam(HANDLE h) {
+  return reinterpret_cast<Handle>(h);
+}
+
+// The kind that GetLastError stands for on h. A character device gives the device kind
+// whatever the code says, since it has no disk to be full.
+FailureKind last_kind(HANDLE h);
+
+// Writes all n bytes. On a disk file a short count means the disk took only part of them,
+// and nothing more is written; on a pipe or a device the rest is retried.
+Moved write_all(HANDLE h, const void* buf, std::size_t n);
+
+// For a crash: the console's cursor and keyboard mode back, with no failure to report.
+void console_emergency_restore();
+
+// Files a request to end: the console event number plus one. The first request counts. Safe
+// from any thread: the control handler runs on one of its own.
+void file_request(int request);
+// The request to end that was filed, or 0.
+int pending_request();
+// Whether a request to end is pending and may end a wait: the ending does not hold it.
+bool request_cuts_calls();
+void hold_requests(bool hold);
+
+// Whether h is the console: only a console handle has a console mode, so a file, a pipe or
+// NUL is redirected.
+bool is_console(Handle h);
+
+}  // namespace host::win32

@@ -1,0 +1,18 @@
+// The run's signals on POSIX: the break keys never interrupt it, a terminating signal files
+// a request to end, and a crash hands the terminal back before the process dies.
+#pragma once
+
+namespace host::posix {
+
+// Takes the break keys, the requests to end and the crash signals for the run, saving every
+// disposition it replaces.
+void take_signals();
+
+// Puts back every disposition that take_signals replaced; signals that arrive afterwards are
+// held until the process exits. Safe to call twice.
+void give_back_signals();
+
+// Ends the process as the signal sig would: death by that signal.
+[[noreturn]] void die_of(int sig);
+
+}  // namespace host::posix

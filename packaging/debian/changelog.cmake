@@ -1,0 +1,77 @@
+# The Debian changelog of the native package, made from CHANGELOG.md (Keep a Changelog form).
+# Each released "## [VERSION] - YYYY-MM-DD" section becomes one entry; its "### Kind" headings
+# become "  * Kind:" and every other line is indented by four blanks. The text before the first
+# version and the Unreleased section are left out.
+
+# The day of the week of a date (Sakamoto's method), as the changelog's trailer spells it.
+function(tiersync_weekday year month day out)
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  if(month LESS 3)
+    math(EXPR year "${year} - 1")
+  endif()
+  math(EXPR n "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${offset} + ${day}) % 7")
+  set(names Sun Mon Tue Wed Thu Fri Sat)
+  list(GET names ${n} name)
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# tiersync_debian_changelog(<CHANGELOG.md> <output file> <package> <version> <maintainer>)
+# Fails unless the newest released version is <version>.
+function(tiersync_debian_changelog source output package version maintainer)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  file(READ "${source}" text)
+  set(out "")
+  set(trailer "")
+  set(newest "")
+  set(in_entry FALSE)
+  # Line by line through string(FIND), not a CMake list, so that ';' and '[' stay as they are.
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${text}")
+      set(text "")
+    else()
+      string(SUBSTRING "${text}" 0 ${end} line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${text}" ${end} -1 text)
+    endif()
+
+    if(line MATCHES "^## \\[([^]]+)\\] - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+      set(entry_version ${CMAKE_MATCH_1})
+      set(year ${CMAKE_MATCH_2})
+      set(month ${CMAKE_MATCH_3})
+      set(day ${CMAKE_MATCH_4})
+      # Leading zeros off for the arithmetic; the trailer keeps the day's two digits.
+      string(REGEX REPLACE "^0" "" month "${month}")
+      string(REGEX REPLACE "^0" "" day_number "${day}")
+      if(newest STREQUAL "")
+        set(newest ${entry_version})
+      endif()
+      tiersync_weekday(${year} ${month} ${day_number} weekday)
+      math(EXPR index "${month} - 1")
+      list(GET months ${index} month_name)
+      string(APPEND out "${trailer}${package} (${entry_version}) unstable; urgency=medium\n\n")
+      set(date "${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000")
+      set(trailer "\n -- ${maintainer}  ${date}\n\n")
+      set(in_entry TRUE)
+    elseif(line MATCHES "^## ")
+      # Unreleased, or a heading without a date: not part of any packaged version.
+      set(in_entry FALSE)
+    elseif(NOT in_entry OR line STREQUAL "" OR line MATCHES "^\\[[^]]+\\]: ")
+      # The preamble, blank lines and the link references at the end.
+    elseif(line MATCHES "^### (.+)$")
+      string(APPEND out "  * ${CMAKE_MATCH_1}:\n")
+    else()
+      string(APPEND out "    ${line}\n")
+    endif()
+  endwhile()
+  string(APPEND out "${trailer}")
+  string(REGEX REPLACE "\n\n$" "\n" out "${out}")
+
+  if(NOT newest STREQUAL version)
+    message(FATAL_ERROR "${source}: the newest released version is '${newest}', not ${version}")
+  endif()
+  file(WRITE "${output}" "${out}")
+endfunction()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds every unit of the core (app/ and convert/, the entry point aside) freestanding, as
+# the DOS build compiles it: 16-bit code for a 386, no exceptions, no runtime. The partial
+# link of the core may then need nothing but the mem* functions that a host supplies and the
+# seam's own functions. Needs Debian's g++-multilib (the 32-bit headers that -m16 uses).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
+       -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pie
+       -DTIERSYNC_HOST_DOS -Wall -Wextra -Werror -I.)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+units=()
+for f in app/*.cpp convert/*.cpp; do
+  [ "$f" = app/main.cpp ] && continue
+  units+=("$f")
+done
+for f in "${units[@]}"; do
+  g++ "${flags[@]}" -c "$f" -o "$out/$(echo "$f" | tr / _).o"
+done
+ld -m elf_i386 -r -o "$out/core.o" "$out"/*.cpp.o
+# Allowed: the mem* functions, and the seam's functions that a host defines.
+allowed='^(memcpy|memset|memmove|memcmp|memchr)$'
+undefined=$(nm -u "$out/core.o" | awk '{print $2}')
+bad=$(echo "$undefined" | grep -Ev "$allowed" | grep -v '^$' || true)
+echo "core units: ${#units[@]}; undefined: $(echo $undefined)"
+size "$out/core.o"
+if [ -n "$bad" ]; then
+  echo "the core needs what no host supplies:" >&2
+  echo "$bad" | c++filt >&2
+  exit 1
+fi
