@@ -1,6 +1,8 @@
 // The critical-error handler (INT 24h): it answers every device error with "fail", so DOS never
 // asks Abort, Retry, Fail, and records what happened for the call's caller to read. The DOS call
-// in progress then returns with carry set.
+// in progress then returns with carry set. Where the flags allow no fail (DOS 2.x, or an error
+// that DOS 3 or later would turn from fail into abort), it answers "ignore": the call then
+// returns as if it had worked, and only the record tells of the error.
 #pragma once
 
 #include <stdint.h>
@@ -22,6 +24,7 @@ struct CriticalErrorRecord {
 
 inline constexpr uint8_t kCriticalNotDisk = 0x80;  // flags: a character device, or a bad FAT
 inline constexpr uint8_t kCriticalWrite = 0x01;
+inline constexpr uint8_t kCriticalFailAllowed = 0x08;
 inline constexpr uint16_t kCharacterDevice = 0x8000;  // device_attributes
 
 extern "C" volatile CriticalErrorRecord dos_critical_error;

@@ -11,6 +11,9 @@ uint16_t ah(uint8_t function) {
 
 }  // namespace
 
+// INT 21h, with the offset of the INT instruction itself put into the operand named.
+#define TIERSYNC_INT21_AT(site) "movw $1f, %w" #site "\n1:\tint $0x21"
+
 Version version() {
   uint16_t ax = 0x3000, bx, cx;
   asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=c"(cx));  // BL:CX is the OEM serial
@@ -51,55 +54,58 @@ void set_interrupt_vector(uint8_t number, FarPtr to) {
 }
 
 Result open(const char* name, uint8_t mode) {
-  uint16_t ax = ah(0x3D) | mode;
+  uint16_t ax = ah(0x3D) | mode, site;
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(name) : "memory");
-  return {ax, carry};
+  asm volatile(TIERSYNC_INT21_AT(2) : "+a"(ax), "=@ccc"(carry), "=&r"(site) : "d"(name) : "memory");
+  return {ax, carry, site};
 }
 
 Result create(const char* name, uint16_t attributes) {
-  uint16_t ax = ah(0x3C);
+  uint16_t ax = ah(0x3C), site;
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(name), "c"(attributes) : "memory");
-  return {ax, carry};
+  asm volatile(TIERSYNC_INT21_AT(2)
+               : "+a"(ax), "=@ccc"(carry), "=&r"(site)
+               : "d"(name), "c"(attributes)
+               : "memory");
+  return {ax, carry, site};
 }
 
 Result read(uint16_t handle, void* buffer, uint16_t n) {
-  uint16_t ax = ah(0x3F);
+  uint16_t ax = ah(0x3F), site;
   bool carry;
-  asm volatile("int $0x21"
-               : "+a"(ax), "=@ccc"(carry)
+  asm volatile(TIERSYNC_INT21_AT(2)
+               : "+a"(ax), "=@ccc"(carry), "=&r"(site)
                : "b"(handle), "c"(n), "d"(buffer)
                : "memory");
-  return {ax, carry};
+  return {ax, carry, site};
 }
 
 Result write(uint16_t handle, const void* buffer, uint16_t n) {
-  uint16_t ax = ah(0x40);
+  uint16_t ax = ah(0x40), site;
   bool carry;
-  asm volatile("int $0x21"
-               : "+a"(ax), "=@ccc"(carry)
+  asm volatile(TIERSYNC_INT21_AT(2)
+               : "+a"(ax), "=@ccc"(carry), "=&r"(site)
                : "b"(handle), "c"(n), "d"(buffer)
                : "memory");
-  return {ax, carry};
+  return {ax, carry, site};
 }
 
 SeekResult seek(uint16_t handle, int32_t offset, uint8_t origin) {
-  uint16_t ax = ah(0x42) | origin;
+  uint16_t ax = ah(0x42) | origin, site;
   uint16_t dx = static_cast<uint16_t>(offset);
   bool carry;
-  asm volatile("int $0x21"
-               : "+a"(ax), "+d"(dx), "=@ccc"(carry)
+  asm volatile(TIERSYNC_INT21_AT(3)
+               : "+a"(ax), "+d"(dx), "=@ccc"(carry), "=&r"(site)
                : "b"(handle), "c"(static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16)));
-  if (carry) return {0, ax, true};
-  return {(static_cast<uint32_t>(dx) << 16) | ax, 0, false};
+  if (carry) return {0, ax, true, site};
+  return {(static_cast<uint32_t>(dx) << 16) | ax, 0, false, site};
 }
 
 Result close(uint16_t handle) {
-  uint16_t ax = ah(0x3E);
+  uint16_t ax = ah(0x3E), site;
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "b"(handle));
-  return {ax, carry};
+  asm volatile(TIERSYNC_INT21_AT(2) : "+a"(ax), "=@ccc"(carry), "=&r"(site) : "b"(handle));
+  return {ax, carry, site};
 }
 
 uint8_t current_drive() {
@@ -143,8 +149,24 @@ uint8_t flush_and_read_key() {
   return static_cast<uint8_t>(ax);
 }
 
+uint8_t read_key_no_echo() {
+  uint16_t ax = ah(0x07);
+  asm volatile("int $0x21" : "+a"(ax));
+  return static_cast<uint8_t>(ax);
+}
+
+void write_text(const char* text) {
+  uint16_t ax = ah(0x09);
+  asm volatile("int $0x21" : "+a"(ax) : "d"(text) : "memory");
+}
+
 void terminate(uint8_t code) {
   asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(ah(0x4C) | code)));
+  __builtin_unreachable();
+}
+
+void terminate_old() {
+  asm volatile("int $0x20");
   __builtin_unreachable();
 }
 
@@ -154,5 +176,7 @@ const char* command_tail() {
   asm("" : "+r"(tail));
   return reinterpret_cast<const char*>(tail);
 }
+
+#undef TIERSYNC_INT21_AT
 
 }  // namespace dos

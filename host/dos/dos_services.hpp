@@ -10,9 +10,12 @@
 namespace dos {
 
 // AX and the carry flag after a call: the result when !failed, the error code when failed.
+// site: the offset of the call's INT 21h instruction in the program's segment, for the file
+// calls (open, create, read, write, seek, close), which a report may name; else 0.
 struct Result {
   uint16_t value = 0;
   bool failed = false;
+  uint16_t site = 0;
 };
 
 struct Version {
@@ -42,6 +45,7 @@ struct SeekResult {
   uint32_t position = 0;  // DX:AX
   uint16_t error = 0;
   bool failed = false;
+  uint16_t site = 0;  // as in Result
 };
 
 // Extended error information (AH=59h).
@@ -71,7 +75,10 @@ Result current_directory(uint8_t drive, char (&directory)[64]);
 ExtendedError extended_error();             // AH=59h, BX=0 (DOS 3.0 or later)
 void disk_reset();                          // AH=0Dh
 uint8_t flush_and_read_key();               // AX=0C07h: flush, then read without echo
+uint8_t read_key_no_echo();                 // AH=07h: the next byte of a key, without echo
+void write_text(const char* text);          // AH=09h: text ended by '$' to standard output
 [[noreturn]] void terminate(uint8_t code);  // AH=4Ch
+[[noreturn]] void terminate_old();          // INT 20h (CS = the PSP's segment), for DOS 1.x
 
 // The command tail in the PSP from offset 81h: at most 127 bytes, ended by CR.
 const char* command_tail();
