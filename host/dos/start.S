@@ -1,5 +1,5 @@
-// The .COM's entry at 0x100: sets up the machine as the 16-bit C++ code expects it, calls
-// dos_main and ends with exit code 0 should it ever return.
+// The .COM's entry at 0x100: tests for a 386, sets up the machine as the 16-bit C++ code
+// expects it, calls dos_main and ends with exit code 0 should it ever return.
 // At entry DOS has CS = DS = ES = SS = the PSP's segment, all conventional memory allocated to
 // the program and SP near 0xFFFE; nothing else is promised: the direction flag, .bss and the
 // upper halves of the 32-bit registers may hold anything.
@@ -8,6 +8,29 @@
         .globl _start
 _start:
         cld                             // string instructions count upwards, as GCC assumes
+        // The code GCC makes in 16-bit mode needs a 386: FLAGS bits 12 to 15 cannot all be
+        // cleared on an 8086, and bits 12 to 14 cannot be set on a 286 in real mode.
+        pushfw
+        popw    %ax
+        movw    %ax, %cx                // the FLAGS to put back
+        andw    $0x0fff, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        andw    $0xf000, %ax
+        cmpw    $0xf000, %ax
+        je      .Lno_386
+        movw    %cx, %ax
+        orw     $0x7000, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        pushw   %cx
+        popfw
+        testw   $0x7000, %ax
+        jz      .Lno_386
         // Enough memory for image, .bss and stack? PSP:2 is the segment just past our block.
         movw    2, %ax
         movw    %cs, %dx
@@ -38,8 +61,23 @@ _start:
         movw    $0x4c00, %ax
         int     $0x21
 
+        // Only 8086 instructions from here on. INT 20h ends a .COM on every DOS, 1.x included,
+        // which ends silently, as the tool does there.
+.Lno_386:
+        movw    $0x3000, %ax
+        int     $0x21
+        cmpb    $2, %al
+        jb      .Lold_end
+        movw    $.Lno_386_text, %dx
+        movb    $0x09, %ah
+        int     $0x21
+.Lold_end:
+        int     $0x20
+
         .section .rodata.dos_start, "a", @progbits
 .Lno_memory_text:
         .ascii  "Not enough memory\r\n$"
+.Lno_386_text:
+        .ascii  "Requires a 386 or later\r\n$"
 
         .section .note.GNU-stack, "", @progbits
