@@ -2,7 +2,9 @@
 # redirected streams, the error cases and the list they leave. The script that sources this
 # defines T, which runs the tool of its host with the given words; SEP, the separator that its
 # paths are spelled with here; and full_path NAME, the full path of NAME in the current
-# directory as the tool takes it; and DEVICES, paths that name devices of its host.
+# directory as the tool takes it; and DEVICES, paths that name devices of its host. LINKS, if
+# set, replaces the names of the links that the same-file case tries (a host without links
+# sets it empty).
 
 begin "no argument: the usage lines, 197 bytes"
 T </dev/null >out; st=$?
@@ -92,7 +94,7 @@ ln -s LEVELLIM.LST LINK
 ln LEVELLIM.LST HARD
 ok=1
 for p in LEVELLIM.LST levellim.lst ".${SEP}LEVELLIM.LST" "sub${SEP}..${SEP}levellim.lst" \
-  "$(full_path levellim.lst)" LINK HARD; do
+  "$(full_path levellim.lst)" ${LINKS-LINK HARD}; do
   printf 'y' | T "$p" >out
   expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' || ok=0
 done
