@@ -7,6 +7,7 @@
 #include "host/dos/device_names-dos.hpp"
 #include "host/dos/dos_services.hpp"
 #include "host/dos/file_calls-dos.hpp"
+#include "host/dos/name_shape-dos.hpp"
 #include "host/limits.hpp"
 #include "host/system.hpp"
 
@@ -130,13 +131,11 @@ class DosSystem final : public System {
   }
 
   // DOS knows a file by its full path: the list is the open PWRD file when the core resolved
-  // both names to the same one. A handle that was not opened here cannot be told apart from
+  // both names to the same one, once DOS has cut each part to eight and three bytes, as it
+  // does when it opens a name. A handle that was not opened here cannot be told apart from
   // the list, so it counts as the list.
   bool is_same_file(Handle h, const char* list_path) override {
-    if (h != pwrd_handle_) return true;
-    size_t i = 0;
-    while (pwrd_path_[i] != '\0' && pwrd_path_[i] == list_path[i]) ++i;
-    return pwrd_path_[i] == list_path[i];
+    return h != pwrd_handle_ || dos::same_shaped_path(pwrd_path_, list_path);
   }
 
   Names names() const override { return Names::kDos; }
