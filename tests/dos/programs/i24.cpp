@@ -1,10 +1,11 @@
 // I24.COM [CODE [FLAGS]]: makes the next write to a file a critical error, as a write-protected
 // disk gives on DOS (which DOSBox never raises itself): a resident INT 21h hook (i24_hook.S)
 // raises INT 24h with DI = CODE (default 00, write-protected) and AH = FLAGS (default 3Fh: a
-// write in the data area; fail, retry and ignore allowed). Run again, it arms the hook already
-// resident instead of a second one.
-// I24.COM REPORT FILE: writes "RAISED n ANSWER aa" to FILE, the INT 24h calls made so far and
-// the last answer.
+// write in the data area; fail, retry and ignore allowed; bit 7 makes it a character device's
+// error). Run again, it arms the hook already resident instead of a second one.
+// I24.COM REPORT FILE: writes "RAISED n ANSWER aa BREAK bb RESETS r" to FILE: the INT 24h calls
+// made so far, the last answer, DOS's Ctrl-Break flag at the last raise and the disk resets
+// (AH=0Dh) that programs made after a raise before they ended.
 // Exit code 2 for bad arguments, 3 when REPORT finds no hook or cannot write FILE.
 #include "host/dos/dos_services.hpp"
 #include "tests/dos/programs/out_file.hpp"
@@ -14,8 +15,9 @@
 // Read and written by i24_hook.S.
 extern "C" {
 dos::FarPtr i24_previous;
-uint8_t i24_armed, i24_flags, i24_drive, i24_retries, i24_answer, i24_extended_pending;
-uint16_t i24_code, i24_count;
+uint8_t i24_armed, i24_flags, i24_drive, i24_retries, i24_answer, i24_extended_pending, i24_break,
+    i24_counting;
+uint16_t i24_code, i24_count, i24_resets;
 void i24_hook();
 }
 
@@ -25,22 +27,23 @@ struct HookState {
   bool resident;
   uint16_t raised;
   uint8_t answer;
+  uint8_t break_flag;  // DOS's Ctrl-Break checking when it last raised INT 24h
+  uint16_t resets;     // AH=0Dh calls after a raise, up to the end of the program that met it
 };
 
 // The hook's own call; flags FFh only asks.
 HookState query(uint8_t code, uint8_t flags) {
-  uint16_t ax = 0xFE24, cx = 0, dx = 0;
-  asm volatile("int $0x21"
-               : "+a"(ax), "+c"(cx), "+d"(dx)
-               : "b"(static_cast<uint16_t>(flags << 8 | code)));
-  return {ax == 0x2442, cx, static_cast<uint8_t>(dx)};
+  uint16_t ax = 0xFE24, bx = static_cast<uint16_t>(flags << 8 | code), cx = 0, dx = 0;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx));
+  return {ax == 0x2442, cx, static_cast<uint8_t>(dx), static_cast<uint8_t>(dx >> 8), bx};
 }
 
 void report(const char* name) {
   HookState s = query(0, 0xFF);
   if (!s.resident) dos::terminate(3);
   dostest::OutFile out(name);
-  out.text("RAISED ").decimal(s.raised).text(" ANSWER ").hex(s.answer, 2).line();
+  out.text("RAISED ").decimal(s.raised).text(" ANSWER ").hex(s.answer, 2);
+  out.text(" BREAK ").hex(s.break_flag, 2).text(" RESETS ").decimal(s.resets).line();
   out.close();
   dos::terminate(out.ok() ? 0 : 3);
 }

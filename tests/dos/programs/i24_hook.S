@@ -1,20 +1,35 @@
 // I24.COM's INT 21h hook. Once armed, the next write (AH=40h) to a file, not a device, does not
 // reach DOS: the hook raises INT 24h as DOS would for that disk error (AH = i24_flags, AL = the
-// current drive, DI = i24_code, BP:SI = a block device's header) and acts on the answer:
+// current drive, DI = i24_code, BP:SI = a block device's header, or a character device's when
+// bit 7 of the flags is set) and acts on the answer:
 //   3 fail:   carry set, AX = 53h (fail on INT 24h); the next AH=59h gives 13h + the code,
 //             class 0Bh (media), action 04h, locus 02h (block device)
 //   0 ignore: carry clear, AX = CX, as if every byte had been written
 //   1 retry:  INT 24h again, up to 5 times, then as fail
 //   2 abort:  the program ends with errorlevel 24h
-// AX=FE24h is the hook's own call: it answers AX=2442h, CX = INT 24h calls made so far and
-// DL = the last answer; unless BH = FFh it also arms the hook again with BL as the code and BH as
-// the flags.
+// The hook also counts the disk resets (AH=0Dh) that the program which met the error makes
+// after it, up to its end (AH=4Ch), and notes DOS's Ctrl-Break checking flag when it raises
+// INT 24h.
+// AX=FE24h is the hook's own call: it answers AX=2442h, CX = INT 24h calls made so far, DL = the
+// last answer, DH = the Ctrl-Break flag at the last raise and BX = the disk resets; unless
+// BH = FFh it also arms the hook again with BL as the code and BH as the flags.
         .code16
         .section .text.i24_hook, "ax", @progbits
         .globl i24_hook
 i24_hook:
         cmpw    $0xfe24, %ax
         je      .Lquery
+        cmpb    $0x0d, %ah
+        jne     1f
+        cmpb    $0, %cs:i24_counting
+        je      .Lchain
+        incw    %cs:i24_resets
+        jmp     .Lchain
+1:      cmpb    $0x4c, %ah
+        jne     1f
+        movb    $0, %cs:i24_counting
+        jmp     .Lchain
+1:
         cmpb    $0x59, %ah
         je      .Lextended
         cmpb    $0x40, %ah
@@ -30,6 +45,8 @@ i24_hook:
         movb    $1, %cs:i24_armed
 1:      movw    %cs:i24_count, %cx
         movb    %cs:i24_answer, %dl
+        movb    %cs:i24_break, %dh
+        movw    %cs:i24_resets, %bx
         movw    $0x2442, %ax
         iret
 
@@ -58,9 +75,14 @@ i24_hook:
         pushfw
         lcallw  *%cs:i24_previous
         movb    %al, %cs:i24_drive
+        movw    $0x3300, %ax                    // the Ctrl-Break flag
+        pushfw
+        lcallw  *%cs:i24_previous
+        movb    %dl, %cs:i24_break
         popw    %dx
         popw    %ax
         movb    $0, %cs:i24_armed
+        movb    $1, %cs:i24_counting
         movb    $5, %cs:i24_retries
 .Lraise:
         pushw   %bp
@@ -68,6 +90,10 @@ i24_hook:
         pushw   %di
         movw    %cs, %bp
         movw    $i24_device, %si
+        testb   $0x80, %cs:i24_flags
+        jz      1f
+        movw    $i24_char_device, %si
+1:
         movw    %cs:i24_code, %di
         movb    %cs:i24_flags, %ah
         movb    %cs:i24_drive, %al
@@ -115,5 +141,10 @@ i24_device:
         .word   0, 0, 0
         .byte   1
         .skip   7
+// A character device's header: attribute bit 15, the name PRN.
+i24_char_device:
+        .long   0xffffffff
+        .word   0x8000, 0, 0
+        .ascii  "PRN     "
 
         .section .note.GNU-stack, "", @progbits
