@@ -226,16 +226,26 @@ expect_checks DIV.TXT fault-in-divide fault-recorded divide-handler-restored &&
   [ -n "$(line_of DIV.TXT FAULT)" ] && pass
 
 # PROBE CRIT resets the disk after its write, which I24 counts: one reset a PROBE CRIT that the
-# abort did not end.
+# abort did not end. At the raise, I24 notes the chain of memory blocks.
+block_lines() { tr -d '\r' <"$1" | grep -c '^BLOCK [0-9A-F]\{4\} OWNER [0-9A-F]\{4\} PARAGRAPHS [0-9A-F]\{4\}$'; }
 begin "INT 24h from I24: our handler answers fail, the write fails, the error is recorded"
-expect CRIT1.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
+if expect CRIT1.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
   "CRITICAL 1 FLAGS 3F CODE 00 DRIVE 02 ATTRIBUTES 0000" "EXTENDED 0013 0B 04 02" &&
-  expect I24A.TXT "RAISED 1 ANSWER 03 BREAK 00 RESETS 1" &&
   expect CRIT2.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
-    "CRITICAL 1 FLAGS 3F CODE 02 DRIVE 02 ATTRIBUTES 0000" "EXTENDED 0015 0B 04 02" && pass
+    "CRITICAL 1 FLAGS 3F CODE 02 DRIVE 02 ATTRIBUTES 0000" "EXTENDED 0015 0B 04 02"; then
+  if [ "$(line_of I24A.TXT RAISED)" = "RAISED 1 ANSWER 03 BREAK 00 RESETS 1" ] &&
+    [ "$(block_lines I24A.TXT)" -ge 3 ]; then
+    pass
+  else
+    fail "I24A.TXT: $(tr -d '\r' <I24A.TXT | tr '\n' ' ')"
+  fi
+fi
 
 begin "without a handler of the program's own, DOSBox's answers abort and the program ends"
-expect CRIT3.TXT && expect I24B.TXT "RAISED 3 ANSWER 02 BREAK 00 RESETS 2" && pass
+if expect CRIT3.TXT; then
+  [ "$(line_of I24B.TXT RAISED)" = "RAISED 3 ANSWER 02 BREAK 00 RESETS 2" ] && pass ||
+    fail "$(line_of I24B.TXT RAISED)"
+fi
 
 begin "FLOOR copies a file in 512-byte blocks"
 cmp -s INPUT2.BIN COPY.BIN && pass || fail "COPY.BIN differs from INPUT2.BIN"

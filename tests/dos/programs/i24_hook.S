@@ -7,12 +7,14 @@
 //   0 ignore: carry clear, AX = CX, as if every byte had been written
 //   1 retry:  INT 24h again, up to 5 times, then as fail
 //   2 abort:  the program ends with errorlevel 24h
+// Armed with a count of writes to let through (i24_skip), it raises at the write after them.
 // The hook also counts the disk resets (AH=0Dh) that the program which met the error makes
-// after it, up to its end (AH=4Ch), and notes DOS's Ctrl-Break checking flag when it raises
-// INT 24h.
+// after it, up to its end (AH=4Ch), and notes, when it raises INT 24h, DOS's Ctrl-Break
+// checking flag and the chain of memory blocks (segment, owner, paragraphs) in i24_blocks.
 // AX=FE24h is the hook's own call: it answers AX=2442h, CX = INT 24h calls made so far, DL = the
-// last answer, DH = the Ctrl-Break flag at the last raise and BX = the disk resets; unless
-// BH = FFh it also arms the hook again with BL as the code and BH as the flags.
+// last answer, DH = the Ctrl-Break flag at the last raise, BX = the disk resets and ES = the
+// hook's segment; unless BH = FFh it also arms the hook again with BL as the code, BH as the
+// flags and CL as the writes to let through.
         .code16
         .section .text.i24_hook, "ax", @progbits
         .globl i24_hook
@@ -42,8 +44,11 @@ i24_hook:
         je      1f
         movb    %bl, %cs:i24_code
         movb    %bh, %cs:i24_flags
+        movb    %cl, %cs:i24_skip
         movb    $1, %cs:i24_armed
-1:      movw    %cs:i24_count, %cx
+1:      pushw   %cs
+        popw    %es
+        movw    %cs:i24_count, %cx
         movb    %cs:i24_answer, %dl
         movb    %cs:i24_break, %dh
         movw    %cs:i24_resets, %bx
@@ -71,7 +76,11 @@ i24_hook:
         jc      .Lpass
         testb   $0x80, %dl
         jnz     .Lpass
-        movb    $0x19, %ah                      // the current drive
+        cmpb    $0, %cs:i24_skip                // a write to let through?
+        je      1f
+        decb    %cs:i24_skip
+        jmp     .Lpass
+1:      movb    $0x19, %ah                      // the current drive
         pushfw
         lcallw  *%cs:i24_previous
         movb    %al, %cs:i24_drive
@@ -84,6 +93,7 @@ i24_hook:
         movb    $0, %cs:i24_armed
         movb    $1, %cs:i24_counting
         movb    $5, %cs:i24_retries
+        call    .Lsnapshot
 .Lraise:
         pushw   %bp
         pushw   %si
@@ -133,6 +143,38 @@ i24_hook:
         popw    %dx
         popw    %ax
         jmp     .Lchain
+
+// Copies the memory control blocks' chain, from i24_first_mcb to the block marked 'Z', into
+// i24_blocks (at most 16 blocks of 3 words), and their bytes into i24_block_bytes.
+.Lsnapshot:
+        pushw   %ax
+        pushw   %bx
+        pushw   %cx
+        pushw   %si
+        pushw   %es
+        movw    %cs:i24_first_mcb, %ax
+        xorw    %si, %si
+1:      cmpw    $96, %si
+        jae     2f
+        movw    %ax, %es
+        movw    %ax, %cs:i24_blocks(%si)
+        movw    %es:1, %bx
+        movw    %bx, %cs:i24_blocks+2(%si)
+        movw    %es:3, %cx
+        movw    %cx, %cs:i24_blocks+4(%si)
+        addw    $6, %si
+        cmpb    $0x5a, %es:0
+        je      2f
+        addw    %cx, %ax
+        incw    %ax
+        jmp     1b
+2:      movw    %si, %cs:i24_block_bytes
+        popw    %es
+        popw    %si
+        popw    %cx
+        popw    %bx
+        popw    %ax
+        ret
 
         .section .rodata.i24_hook, "a", @progbits
 // A block device's header: no next device, attribute word 0 (block device), one unit.
