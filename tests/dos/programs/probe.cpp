@@ -13,6 +13,8 @@
 //   DIV             a division by zero with the divide-error hook in place
 //   BREAK 0|1       switches DOS's Ctrl-Break checking off or on, for the programs after it
 //   MODE HH [50]    sets video mode HH (hexadecimal); 50 loads the 8x8 font for 50 rows
+//   SHAPE SS EE     sets the cursor's shape: first and last scan line (hexadecimal)
+//   STATE           its own segment and DOS's Ctrl-Break checking flag
 //   SCREEN          draws a known screen through the INT 10h wrappers, for SCRDUMP.COM
 #include "host/dos/bios_keyboard.hpp"
 #include "host/dos/bios_video.hpp"
@@ -398,6 +400,14 @@ extern "C" void dos_main() {
     screen();
     dos::terminate(0);
   }
+  if (dostest::same_word(task, "SHAPE")) {
+    uint32_t start = 0, end = 0;
+    if (!dostest::parse_hex(words[1], start) || !dostest::parse_hex(words[2], end)) {
+      dos::terminate(2);
+    }
+    bios::set_cursor_shape(static_cast<uint8_t>(start), static_cast<uint8_t>(end));
+    dos::terminate(0);
+  }
   OutFile out(words[1]);
   if (!out.ok()) dos::terminate(3);
   if (dostest::same_word(task, "SERVICES")) {
@@ -416,6 +426,10 @@ extern "C" void dos_main() {
     fill(out, words[2], words[3]);
   } else if (dostest::same_word(task, "CRIT")) {
     critical(out, words[2], !dostest::same_word(words[3], "NONE"));
+  } else if (dostest::same_word(task, "STATE")) {
+    // A program started next is loaded where the one before it was: its segment is theirs.
+    out.text("SEGMENT ").hex(dos::own_segment(), 4).text(" BREAK ");
+    out.decimal(dos::break_checking() ? 1 : 0).line();
   } else if (dostest::same_word(task, "DIV")) {
     divide_by_zero(out);
   } else {
