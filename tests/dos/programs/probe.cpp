@@ -15,6 +15,9 @@
 //   MODE HH [50]    sets video mode HH (hexadecimal); 50 loads the 8x8 font for 50 rows
 //   SHAPE SS EE     sets the cursor's shape: first and last scan line (hexadecimal)
 //   STATE           its own segment and DOS's Ctrl-Break checking flag
+//   FILL FROM TO    fills the offsets FROM to TO of its segment past its own block with A5h
+//   STACK FROM TO   run after FILL and another program loaded at the same place: how far
+//                   below TO that program changed the filling (its stack's deepest use)
 //   SCREEN          draws a known screen through the INT 10h wrappers, for SCRDUMP.COM
 #include "host/dos/bios_keyboard.hpp"
 #include "host/dos/bios_video.hpp"
@@ -385,6 +388,48 @@ void screen() {
 
 }  // namespace
 
+// The byte that FILL leaves, and that STACK looks for.
+constexpr uint8_t kFillByte = 0xA5;
+
+// Parses FROM and TO (hexadecimal offsets in the own segment); false unless FROM < TO and the
+// range lies past this program's block and the free block's header after it.
+bool memory_range(const char* from_word, const char* to_word, uint16_t& from, uint16_t& to) {
+  uint32_t a = 0, b = 0;
+  if (!dostest::parse_hex(from_word, a) || !dostest::parse_hex(to_word, b)) return false;
+  const uint32_t past_block = (reinterpret_cast<uintptr_t>(__memory_paragraphs) + 1) * 16;
+  if (a < past_block || a >= b || b > 0xFFF0) return false;
+  from = static_cast<uint16_t>(a);
+  to = static_cast<uint16_t>(b);
+  return true;
+}
+
+// Fills memory that DOS gives the next program of the batch, loaded where this one was, so
+// that STACK can later tell how deep that program's stack went.
+void fill_above(const char* from_word, const char* to_word) {
+  uint16_t from, to;
+  if (!memory_range(from_word, to_word, from, to)) dos::terminate(2);
+  for (uint32_t at = from; at < to; ++at)
+    dos::poke8(dos::own_segment(), static_cast<uint16_t>(at), kFillByte);
+}
+
+// How many bytes below TO the program before this one changed: its stack's deepest use,
+// when FILL ran before it and TO is its stack's top.
+void stack_used(OutFile& out, const char* from_word, const char* to_word) {
+  uint16_t from, to;
+  if (!memory_range(from_word, to_word, from, to)) {
+    out.text("FAIL bad range").line();
+    return;
+  }
+  uint32_t lowest = to;
+  for (uint32_t at = from; at < to; ++at) {
+    if (dos::peek8(dos::own_segment(), static_cast<uint16_t>(at)) != kFillByte) {
+      lowest = at;
+      break;
+    }
+  }
+  out.text("STACK USED ").decimal(to - lowest).text(" OF ").decimal(to - from).line();
+}
+
 extern "C" void dos_main() {
   dostest::Words words;
   const char* task = words[0];
@@ -398,6 +443,10 @@ extern "C" void dos_main() {
   }
   if (dostest::same_word(task, "SCREEN")) {
     screen();
+    dos::terminate(0);
+  }
+  if (dostest::same_word(task, "FILL")) {
+    fill_above(words[1], words[2]);
     dos::terminate(0);
   }
   if (dostest::same_word(task, "SHAPE")) {
@@ -426,6 +475,8 @@ extern "C" void dos_main() {
     fill(out, words[2], words[3]);
   } else if (dostest::same_word(task, "CRIT")) {
     critical(out, words[2], !dostest::same_word(words[3], "NONE"));
+  } else if (dostest::same_word(task, "STACK")) {
+    stack_used(out, words[2], words[3]);
   } else if (dostest::same_word(task, "STATE")) {
     // A program started next is loaded where the one before it was: its segment is theirs.
     out.text("SEGMENT ").hex(dos::own_segment(), 4).text(" BREAK ");
