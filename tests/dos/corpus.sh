@@ -60,7 +60,7 @@ run_host() {  # HOST COMMAND...
   for name in $names; do
     for a in y N; do
       (cd "$root/$host/run" && rm -f LEVELLIM.LST &&
-        printf '%s' "$a" | "$@" "$(path_of "$host" "$name")" >"../$name$(tag $a).OUT" 2>/dev/null
+        printf '%s' "$a" | "$@" "$(path_of "$host" "$name")" >"../$name$(tag $a).OUT" 2>>"../errors"
         [ -e LEVELLIM.LST ] && cp LEVELLIM.LST "../$name$(tag $a).LST")
     done
   done
@@ -128,4 +128,9 @@ bytes=$(cat "$root/linux"/*.LST | wc -c)
 echo "hosts: ${hosts[*]}; $PASS identical, $FAIL differing; $errors runs end in the error message; $bytes bytes of lists"
 # The corpus must hold both ends, or it tests half of what it should.
 [ "$errors" -gt 0 ] && [ "$errors" -lt $((PASS + FAIL)) ] || { echo "FAIL  the corpus lacks an end"; exit 1; }
+if [ "$FAIL" -gt 0 ]; then
+  for host in "${hosts[@]}"; do
+    [ -s "$root/$host/errors" ] && { echo "$host's standard error:"; sed 's/^/    /' "$root/$host/errors" | head -20; }
+  done
+fi
 [ "$FAIL" -eq 0 ]
