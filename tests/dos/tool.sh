@@ -57,7 +57,9 @@ bat 'ver set 1 0' cls 'echo MARK' 'C:\TIERSYNC.COM PWRD <C:\Y.TXT' 'SCRDUMP V1.S
 bat 'C:\TIERSYNC.COM PWRD <C:\Y.TXT >V1.OUT' 'if exist LEVELLIM.LST copy LEVELLIM.LST V1.LST >NUL'
 bat 'ver set 2 0' cls 'echo MARK' 'C:\TIERSYNC.COM PWRD <C:\Y.TXT' 'SCRDUMP V2.SCR'
 bat 'C:\TIERSYNC.COM PWRD <C:\Y.TXT >V2.OUT' 'if exist LEVELLIM.LST copy LEVELLIM.LST V2.LST >NUL'
-bat 'ver set 2 10' 'C:\TIERSYNC.COM PWRD <C:\Y.TXT >V3.OUT' 'ver set 5 0'
+bat 'ver set 2 10' 'C:\TIERSYNC.COM PWRD <C:\Y.TXT >V3.OUT'
+# DOS 2.x has no extended error (AH=59h): a failure is judged by AX alone.
+bat 'C:\TIERSYNC.COM NOPE <C:\Y.TXT >V4.OUT' 'ver set 5 0'
 
 # The screen at each end, after a screen of other colours and a cursor shape of its own (03-05).
 # Console output; the key from the BIOS buffer or a file.
@@ -293,8 +295,9 @@ begin "DOS 2.00: \"Requires DOS 2.10 or later\", the screen not cleared, no list
 expect_screen VER/V2.SCR 03 80 25 3 1 '06 07' '1|MARK|07' '2|Requires DOS 2.10 or later|07' &&
   expect VER/V2.OUT 'Requires DOS 2.10 or later' && absent VER/V2.LST && pass
 
-begin "DOS 2.10 runs the tool"
-expect VER/V3.OUT "$PROMPT" "$WORKING" "Done!" && expect VER/LEVELLIM.LST "A2${B12}A6" && pass
+begin "DOS 2.10 runs the tool; a missing PWRD there gives the error message"
+expect VER/V3.OUT "$PROMPT" "$WORKING" "Done!" && expect VER/LEVELLIM.LST "A2${B12}A6" &&
+  expect VER/V4.OUT "$PROMPT" "$WORKING" '' "$ERROR" && pass
 
 begin "usage end: seven light-blue lines over the old screen, cursor on row 8 in its old shape"
 expect_screen SCR/USAGE.SCR 03 80 25 8 1 '03 05' "${usage80[@]}" && pass
