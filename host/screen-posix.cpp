@@ -51,10 +51,17 @@ ScreenSize learn_size(int fd) {
   return ScreenSize{ws.ws_row, ws.ws_col};
 }
 
-// Single keys, no echo, no signal keys, no flow control, CR kept as CR; one byte is enough.
+// Wholly raw, as cfmakeraw makes it: single keys without echo or signal keys, every input
+// byte as typed (no stripping to seven bits, no CR or LF translation, no flow control, a
+// break read as a NUL), and every output byte as sent (no OPOST: the writer sends CR and LF
+// itself). Eight data bits; one byte is enough for a read.
 struct termios single_key_mode(struct termios t) {
-  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   return t;
