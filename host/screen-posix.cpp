@@ -34,9 +34,10 @@ int g_mode_fd = -1;  // the terminal whose settings were changed
 struct termios g_saved {};
 struct termios g_single_key {};
 volatile bool g_started = false;
-// Set when the process continues after a stop: meanwhile the shell has moved the cursor and
-// changed the pen, so what was last sent says nothing of the terminal any more.
-volatile std::sig_atomic_t g_lost_track = 0;
+// Set by the SIGCONT handler, which writes nothing: meanwhile the shell has moved the cursor,
+// changed the pen, shown the cursor and maybe dropped the scroll region, so what was last
+// sent says nothing of the terminal any more. The writer acts on it between whole sequences.
+volatile std::sig_atomic_t g_continued = 0;
 ScreenSize g_size = kDefaultScreenSize;
 std::array<char, kOutCapacity> g_out{};
 std::size_t g_used = 0;
@@ -128,21 +129,24 @@ void set_scroll_region() {
   g_col = 1;
 }
 
-// Some terminals drop the scroll region when their window is resized, and a stop lets the
-// shell change it: set it again then, and forget the cursor and pen that were last sent.
-void keep_scroll_region() {
-  const bool lost = g_lost_track != 0;
-  if (lost) {
-    g_lost_track = 0;
-    g_pen = kNoPen;
-  }
-  if (take_resize() || lost) set_scroll_region();
-}
-
 void hide_cursor() {
   if (g_cursor_hidden) return;
   put(vt::kHideCursor);
   g_cursor_hidden = true;
+}
+
+// Called at the start of every screen operation, so that nothing lands inside a sequence.
+// Some terminals drop the scroll region when their window is resized: set it again. After a
+// continue, the cursor is hidden again and the region set again, which homes the cursor, and
+// the pen is forgotten, so the next move and colour are sent whatever was sent before.
+void catch_up() {
+  const bool continued = posix::take_continued();
+  if (continued) {
+    g_pen = kNoPen;
+    g_cursor_hidden = false;
+    hide_cursor();
+  }
+  if (take_resize() || continued) set_scroll_region();
 }
 
 }  // namespace
@@ -186,6 +190,9 @@ ScreenSize screen_size() {
 }
 
 void screen_clear(std::uint8_t attribute) {
+  // The clear hides the cursor and sets the pen and region itself; a continue noted before it
+  // only means the cursor must be hidden again. One noted during it is acted on next time.
+  if (posix::take_continued()) g_cursor_hidden = false;
   hide_cursor();
   g_pen = kNoPen;  // the terminal's pen is not known until it is sent
   pen(attribute);
@@ -200,12 +207,11 @@ void screen_clear(std::uint8_t attribute) {
   g_row = 1;
   g_col = 1;
   take_resize();  // the region was just set for the current screen, and every cell drawn
-  g_lost_track = 0;
   screen_flush();
 }
 
 void screen_write(int row, int col, std::string_view text, std::uint8_t attribute) {
-  keep_scroll_region();
+  catch_up();
   move_to(row, col);
   pen(attribute);
   put(text);
@@ -213,7 +219,7 @@ void screen_write(int row, int col, std::string_view text, std::uint8_t attribut
 }
 
 void screen_scroll(std::uint8_t attribute) {
-  keep_scroll_region();
+  catch_up();
   const int last = g_size.rows - 1;
   move_to(last, 1);
   put(vt::kLineFeed);  // at the region's last row: the region scrolls up by one
@@ -224,7 +230,7 @@ void screen_scroll(std::uint8_t attribute) {
 }
 
 void screen_place_cursor(int row, int col) {
-  keep_scroll_region();
+  catch_up();
   move_to(row, col);
 }
 
@@ -277,12 +283,14 @@ void terminal_emergency_restore() {
 
 void terminal_reapply_mode() {
   if (!g_started) return;
-  g_lost_track = 1;
+  g_continued = 1;
   if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
-  if (g_screen_fd >= 0 && !g_screen_dead) {
-    ssize_t unused = ::write(g_screen_fd, vt::kHideCursor.data(), vt::kHideCursor.size());
-    (void)unused;
-  }
+}
+
+bool take_continued() {
+  if (g_continued == 0) return false;
+  g_continued = 0;
+  return true;
 }
 
 }  // namespace posix

@@ -162,4 +162,69 @@ print("status", status, "sent more than 16 MB", sent > 16_000_000,
 PY
 expect_file st 'status 0 sent more than 16 MB True grew under 1 MiB True\n' && pass
 
+
+begin "a storm of SIGCONT while a slow reader takes a 2000 x 20 screen: every sequence whole"
+python3 - "$T" <<'PY' >st
+import fcntl, os, pty, re, signal, struct, sys, termios, threading, time
+
+# The usage screen on a terminal of 2000 rows of 20 columns, read slowly, while another thread
+# sends SIGCONT as fast as it can. The tool's writes block and are cut short by the signal,
+# and a move is sent every 29 bytes, so a byte sent between two parts of one write often
+# lands inside a control sequence. The screen must be made of whole sequences and text only.
+ROUNDS = 10
+WHOLE = re.compile(rb"(?:\x1b\[[0-9;?]*[@-~]|\x1b[78]|[ -~\r\n])*")
+USAGE = b"".join(line.replace(b" ", b"") for line in (
+    b"Quellgate v1.0 by Tamsrick =)", b"Syntax: TIERSYNC.EXE PWRDPath",
+    b"ex.: tiersync c:\\pcb\\main\\pwrd", b"This program is used by the Quellgate",
+    b"Run this program every time you change the file PWRD !"))
+
+def one_round():
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 2000, 20, 0, 0))
+    pid = os.fork()
+    if pid == 0:
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        for fd in (0, 1, 2):
+            os.dup2(slave, fd)
+        os.execv(sys.argv[1], [sys.argv[1]])
+    os.close(slave)
+    drawing = threading.Event()
+    drawing.set()
+    sent = [0]
+    def storm():
+        while drawing.is_set():
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                return
+            sent[0] += 1
+    sender = threading.Thread(target=storm)
+    sender.start()
+    shown = bytearray()
+    while True:
+        try:
+            chunk = os.read(master, 512)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+        time.sleep(0.0005)  # the slow reader
+    drawing.clear()
+    sender.join()
+    _, status = os.waitpid(pid, 0)
+    os.close(master)
+    data = bytes(shown)
+    whole = WHOLE.fullmatch(data) is not None
+    text = re.sub(rb"\x1b(\[[0-9;?]*[@-~]|[78])|[ \r\n]", b"", data)
+    return os.waitstatus_to_exitcode(status), whole and text == USAGE, sent[0]
+
+results = [one_round() for _ in range(ROUNDS)]
+print("    SIGCONT sent per round: %s" % [r[2] for r in results], file=sys.stderr)
+print("rounds", ROUNDS, "ended 0", sum(r[0] == 0 for r in results),
+      "whole", sum(r[1] for r in results), "storm met the drawing", all(r[2] > 100 for r in results))
+PY
+expect_file st 'rounds 10 ended 0 10 whole 10 storm met the drawing True\n' && pass
+
 finish

@@ -242,8 +242,11 @@ printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
 start 80
 wait_text "Do you use" && wait_file pid && {
   kill -STOP "$(cat pid)"
-  # Meanwhile the shell reports the stop: the cursor moves and the pen changes.
-  printf '\r\n\n\033[33m[1]+  Stopped\r\n' >"$(tm display -p '#{pane_tty}')"
+  # Meanwhile the shell takes its line mode back and reports the stop: the cursor moves,
+  # the pen changes and the cursor shows. The key after the continue must answer alone.
+  tty=$(tm display -p '#{pane_tty}')
+  stty -F "$tty" icanon echo
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n' >"$tty"
   wait_text "Stopped"
   kill -CONT "$(cat pid)"
   sleep 0.2
