@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include "host/name_rules.hpp"
 #include "host/posix_io.hpp"
+#include "host/signals.hpp"
 #include "host/system.hpp"
 
 namespace host {
@@ -31,6 +33,42 @@ Opened give_up(int fd, FailureKind kind) {
   return {kNoHandle, kind};
 }
 
+// The list again, for writing, after a non-blocking open met a lease that another process
+// holds on it: a blocking open waits while the lease is given up, as every other writer's
+// does. It goes through an O_PATH descriptor, which neither breaks a lease nor waits for a
+// FIFO's reader, and only when that is a regular file; reopening that very file through
+// /proc keeps a FIFO put at the path meanwhile from being met by a blocking open. Any other
+// kind of file keeps the first refusal. -1 with errno when the list cannot be opened.
+int open_after_lease(const std::string& path, int refusal) {
+  const int where = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (where < 0) return -1;
+  struct stat st {};
+  int fd = -1;
+  int err = refusal;
+  if (fstat(where, &st) != 0) {
+    err = errno;
+  } else if (S_ISREG(st.st_mode)) {
+    const std::string self = "/proc/self/fd/" + std::to_string(where);
+    // A request to end cuts the wait short; any other signal restarts it.
+    while ((fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+      check_termination();
+    }
+    err = errno;
+  }
+  ::close(where);
+  errno = err;
+  return fd;
+}
+
+// Opens the list for writing. Non-blocking, so that a FIFO without a reader is refused at
+// once (ENXIO) instead of hanging the run; a lease on a regular file refuses such an open
+// with EWOULDBLOCK, after the kernel has asked its holder to give it up.
+int open_list_fd(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0 || (errno != EWOULDBLOCK && errno != EAGAIN)) return fd;
+  return open_after_lease(path, errno);
+}
+
 class PosixSystem final : public System {
  public:
   Opened open_read(const std::string& path) override {
@@ -43,10 +81,10 @@ class PosixSystem final : public System {
   }
 
   Opened open_list(const std::string& path) override {
-    // Non-blocking only for the opening, so a FIFO without a reader fails instead of hanging.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = open_list_fd(path);
     if (fd < 0) return refused(errno);
     struct stat st {};
+    // Blocking from here on: writes wait for room as on any descriptor.
     if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
       return give_up(fd, posix::kind_of(errno, fd));
     }

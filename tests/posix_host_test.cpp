@@ -1,5 +1,5 @@
 // The POSIX host's own rules: which errno is which failure kind, a character device's kind,
-// input left non-blocking by an earlier program, and the hold on the list.
+// input left non-blocking by an earlier program, the hold on the list, and a lease on it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -88,6 +89,50 @@ TEST(PosixHost, TheListIsHeldByOneRunAtATime) {
   const host::Opened again = sys.open_list("LEVELLIM.LST");
   EXPECT_EQ(again.failure, std::nullopt);
   EXPECT_EQ(sys.close(again.handle), std::nullopt);
+}
+
+// A read lease that another process holds on the list, as a file server takes one: the open
+// waits while the holder gives it up (here 200 ms after it is asked), and then succeeds.
+TEST(PosixHost, TheListWaitsForALeaseToBeGivenUp) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kHold = std::chrono::milliseconds(200);
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "old");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // The kernel asks the holder to give the lease up with SIGIO, taken here by sigtimedwait.
+    sigset_t io;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    sigprocmask(SIG_BLOCK, &io, nullptr);
+    const int fd = ::open("LEVELLIM.LST", O_RDONLY);
+    const char held = fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &held, 1) != 1 || held != 'y') _exit(1);
+    const struct timespec limit { 10, 0 };
+    if (sigtimedwait(&io, nullptr, &limit) != SIGIO) _exit(2);
+    std::this_thread::sleep_for(kHold);  // the holder's own time to give it up
+    _exit(fcntl(fd, F_SETLEASE, F_UNLCK) == 0 ? 0 : 3);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  if (held != 'y') {
+    waitpid(holder, nullptr, 0);
+    GTEST_SKIP() << "no leases on this file system";
+  }
+  const Clock::time_point start = Clock::now();
+  host::System& sys = host::real_system();
+  const host::Opened list = sys.open_list("LEVELLIM.LST");
+  const auto waited = Clock::now() - start;
+  int status = -1;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(list.failure, std::nullopt);
+  EXPECT_GE(waited, kHold);
+  EXPECT_EQ(sys.close(list.handle), std::nullopt);
 }
 
 // A regular file that takes only part of a block: the rest is not written again, and the

@@ -59,6 +59,47 @@ flock LEVELLIM.LST sh -c 'printf y | "$0" PWRD >out; echo "status $?" >st' "$T"
 expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
   expect_file LEVELLIM.LST 'theirs\r\n' && pass
 
+begin "a read lease on the list: the run waits until it is given up, then writes the list"
+lines F 1 18 >PWRD
+printf 'old\r\n' >LEVELLIM.LST
+python3 - "$T" <<'PY' >st
+import fcntl, os, signal, subprocess, sys, time
+
+# Another process holds a read lease on the list, as a file server does for its clients. The
+# kernel asks it to give the lease up (SIGIO) when the tool opens the list for writing; it
+# takes 0.3 s to do so. The tool's open must wait for that, not fail.
+HOLD = 0.3
+asked = []
+signal.signal(signal.SIGIO, lambda *_: asked.append(time.monotonic()))
+fd = os.open("LEVELLIM.LST", os.O_RDONLY)
+try:
+    fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_RDLCK)
+except OSError as e:
+    print("no lease:", e.strerror)
+    sys.exit()
+tool = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
+tool.stdin.write(b"y")
+tool.stdin.close()
+deadline = time.monotonic() + 10
+while not asked and tool.poll() is None and time.monotonic() < deadline:
+    time.sleep(0.005)
+if asked:
+    time.sleep(HOLD)  # the holder's own time to give the lease up
+waiting = tool.poll() is None
+fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_UNLCK)
+status = tool.wait(timeout=10)
+if asked:
+    print("    the run ended %d ms after the lease was asked for"
+          % ((time.monotonic() - asked[0]) * 1000), file=sys.stderr)
+print("asked to give up", bool(asked), "still waiting at the release", waiting, "status", status)
+PY
+if grep -q '^no lease' st; then
+  echo "skipped: $CASE: $(cat st)"
+else
+  expect_file st 'asked to give up True still waiting at the release True status 0\n' &&
+    expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
+fi
+
 begin "two runs on one list, the second started while the first writes: never a mixture"
 python3 -c "
 import sys
