@@ -4,6 +4,7 @@
 #include "host/system.hpp"
 
 int main(int argc, char** argv) {
+  host::keep_standard_streams();
   return app::run_tool(host::command_tail(argc, argv), host::real_system(),
                        {host::standard_streams(), true});
 }

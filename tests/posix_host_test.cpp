@@ -1,8 +1,10 @@
 // The POSIX host's own rules: which errno is which failure kind, a character device's kind,
-// input left non-blocking by an earlier program, the hold on the list, and a lease on it.
+// input left non-blocking by an earlier program, the hold on the list, a lease on it, and
+// standard streams closed at start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "host/posix_io.hpp"
+#include "host/process.hpp"
 #include "host/system.hpp"
 #include "scratch_dir.hpp"
 
@@ -115,10 +118,11 @@ TEST(PosixHost, TheListWaitsForALeaseToBeGivenUp) {
     std::this_thread::sleep_for(kHold);  // the holder's own time to give it up
     _exit(fcntl(fd, F_SETLEASE, F_UNLCK) == 0 ? 0 : 3);
   }
+  ::close(ready[1]);  // a holder that dies early then gives the end, not a wait
   char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  const ssize_t got = ::read(ready[0], &held, 1);
   ::close(ready[0]);
-  ::close(ready[1]);
+  ASSERT_EQ(got, 1);
   if (held != 'y') {
     waitpid(holder, nullptr, 0);
     GTEST_SKIP() << "no leases on this file system";
@@ -133,6 +137,52 @@ TEST(PosixHost, TheListWaitsForALeaseToBeGivenUp) {
   ASSERT_EQ(list.failure, std::nullopt);
   EXPECT_GE(waited, kHold);
   EXPECT_EQ(sys.close(list.handle), std::nullopt);
+}
+
+// Standard streams closed at start keep their numbers: the next file opened takes another
+// one, a closed input reads as ended, a closed output refuses a write, a closed error output
+// takes it, and the streams that were open are left as they were.
+TEST(PosixHost, ClosedStandardStreamsKeepTheirNumbers) {
+  struct Row {
+    const char* name;
+    bool closed[3];
+  };
+  for (const Row& r : {Row{"input", {true, false, false}}, Row{"output", {false, true, false}},
+                       Row{"error output", {false, false, true}}, Row{"all", {true, true, true}}}) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      struct stat before[3] = {};
+      for (int fd = 0; fd < 3; ++fd) {
+        fstat(fd, &before[fd]);
+        if (r.closed[fd]) ::close(fd);
+      }
+      host::keep_standard_streams();
+      // How each closed stream must behave now; an open one is never read or written here.
+      const auto behaves = [](int fd) {
+        char b = 0;
+        if (fd == 0) return ::read(0, &b, 1) == 0;
+        if (fd == 1) return ::write(1, "x", 1) < 0 && errno == EBADF;
+        return ::write(2, "x", 1) == 1;
+      };
+      bool ok = ::open("/dev/null", O_RDONLY) > 2;
+      for (int fd = 0; fd < 3; ++fd) {
+        struct stat now {};
+        const bool same = fstat(fd, &now) == 0 && now.st_ino == before[fd].st_ino &&
+                          now.st_dev == before[fd].st_dev;
+        ok = ok && (r.closed[fd] ? behaves(fd) : same);
+      }
+      const char verdict = ok ? 'y' : 'n';
+      _exit(::write(report[1], &verdict, 1) == 1 ? 0 : 1);
+    }
+    ::close(report[1]);  // a child that dies early then gives the end, not a wait
+    char verdict = 0;
+    EXPECT_EQ(::read(report[0], &verdict, 1), 1) << r.name;
+    EXPECT_EQ(verdict, 'y') << r.name;
+    waitpid(child, nullptr, 0);
+    ::close(report[0]);
+  }
 }
 
 // A regular file that takes only part of a block: the rest is not written again, and the

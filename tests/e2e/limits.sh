@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Limits and neighbours that the process meets from outside: the file-size limit, character
-# devices, input left non-blocking, a second run on the same list, a path longer than the
-# host allows, a storm of ignored signals at the very end, and a screen of any size.
+# devices, input left non-blocking, a second run on the same list, a lease on it, standard
+# streams closed at start, a path longer than the host allows, a storm of ignored signals at
+# the very end, a screen of any size, and a storm of SIGCONT while a slow terminal draws.
 . "$(dirname "$0")/lib.sh"
 T="$TOOL"
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
@@ -99,6 +100,52 @@ else
   expect_file st 'asked to give up True still waiting at the release True status 0\n' &&
     expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
 fi
+
+# A closed standard stream stays the tool's standard stream: nothing the tool opens takes its
+# number. A closed input has ended; a closed output refuses every write. Each run has a
+# terminal of its own, which must show none of the tool's texts, and must end by itself.
+# Each row: name | the tool's redirections | what out holds (- for no out) | the list (- for none).
+while IFS='|' read -r name redirect out list; do
+  begin "closed standard stream: $name"
+  lines F 1 18 >PWRD
+  printf y >answer
+  python3 - "$T PWRD $redirect" <<'PY' >st
+import os, pty, re, select, signal, sys, time
+
+pid, master = pty.fork()  # the child leads a session with the new terminal as its own
+if pid == 0:
+    os.execv("/bin/sh", ["sh", "-c", sys.argv[1]])
+shown = bytearray()
+deadline = time.monotonic() + 5
+hung = False
+while True:
+    left = deadline - time.monotonic()
+    if left <= 0:
+        hung = True
+        os.killpg(pid, signal.SIGKILL)
+        break
+    if not select.select([master], [], [], left)[0]:
+        continue
+    try:
+        chunk = os.read(master, 65536)
+    except OSError:
+        break  # the terminal's last user is gone
+    if not chunk:
+        break
+    shown += chunk
+_, status = os.waitpid(pid, 0)
+# What the terminal shows besides control sequences and blanks.
+text = re.sub(rb"\x1b(\[[0-9;?]*[@-~]|[78])|[ \r\n]", b"", bytes(shown))
+print("status", os.waitstatus_to_exitcode(status), "hung", hung, "text on the terminal", text)
+PY
+  expect_file st "status 0 hung False text on the terminal b''\n" &&
+    { [ "$out" = - ] && expect_absent out || expect_file out "$out"; } &&
+    { [ "$list" = - ] && expect_absent LEVELLIM.LST || expect_file LEVELLIM.LST "$list"; } && pass
+done <<ROWS
+input closed: the prompt, then the end, no list|<&- >out|$PROMPT|-
+output closed: nothing on the terminal, then the end|<answer >&-|-|-
+error output closed: the run as ever|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+ROWS
 
 begin "two runs on one list, the second started while the first writes: never a mixture"
 python3 -c "
