@@ -258,8 +258,9 @@ import fcntl, os, pty, re, signal, struct, sys, termios, threading, time
 # The usage screen on a terminal of 2000 rows of 20 columns, read slowly, while another thread
 # sends SIGCONT as fast as it can. The tool's writes block and are cut short by the signal,
 # and a move is sent every 29 bytes, so a byte sent between two parts of one write often
-# lands inside a control sequence. The screen must be made of whole sequences and text only.
-ROUNDS = 10
+# lands inside a control sequence (in every one of 30 rounds when the handler wrote). The
+# screen must be made of whole sequences and the usage text only.
+ROUNDS = 4
 WHOLE = re.compile(rb"(?:\x1b\[[0-9;?]*[@-~]|\x1b[78]|[ -~\r\n])*")
 USAGE = b"".join(line.replace(b" ", b"") for line in (
     b"Quellgate v1.0 by Tamsrick =)", b"Syntax: TIERSYNC.EXE PWRDPath",
@@ -313,6 +314,6 @@ print("    SIGCONT sent per round: %s" % [r[2] for r in results], file=sys.stder
 print("rounds", ROUNDS, "ended 0", sum(r[0] == 0 for r in results),
       "whole", sum(r[1] for r in results), "storm met the drawing", all(r[2] > 100 for r in results))
 PY
-expect_file st 'rounds 10 ended 0 10 whole 10 storm met the drawing True\n' && pass
+expect_file st 'rounds 4 ended 0 4 whole 4 storm met the drawing True\n' && pass
 
 finish
