@@ -267,6 +267,10 @@ USAGE = b"".join(line.replace(b" ", b"") for line in (
     b"ex.: tiersync c:\\pcb\\main\\pwrd", b"This program is used by the Quellgate",
     b"Run this program every time you change the file PWRD !"))
 
+# A sanitizer build's leak check stops the process at its exit with SIGSTOP, which a SIGCONT
+# sent after it discards: the check would then wait for ever. It is left to the other cases.
+env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+
 def one_round():
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 2000, 20, 0, 0))
@@ -276,7 +280,7 @@ def one_round():
         fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
         for fd in (0, 1, 2):
             os.dup2(slave, fd)
-        os.execv(sys.argv[1], [sys.argv[1]])
+        os.execve(sys.argv[1], [sys.argv[1]], env)
     os.close(slave)
     drawing = threading.Event()
     drawing.set()
