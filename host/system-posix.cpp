@@ -40,23 +40,29 @@ Opened give_up(int fd, FailureKind kind) {
 // /proc keeps a FIFO put at the path meanwhile from being met by a blocking open. Any other
 // kind of file keeps the first refusal. -1 with errno when the list cannot be opened.
 int open_after_lease(const std::string& path, int refusal) {
-  const int where = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (where < 0) return -1;
-  struct stat st {};
-  int fd = -1;
-  int err = refusal;
-  if (fstat(where, &st) != 0) {
-    err = errno;
-  } else if (S_ISREG(st.st_mode)) {
-    const std::string self = "/proc/self/fd/" + std::to_string(where);
-    // A request to end cuts the wait short; any other signal restarts it.
-    while ((fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-      check_termination();
+  // The O_PATH descriptor, closed on every way out, errno kept for the caller.
+  struct Place {
+    int fd;
+    ~Place() {
+      const int err = errno;
+      if (fd >= 0) ::close(fd);
+      errno = err;
     }
-    err = errno;
+  };
+  const Place where{::open(path.c_str(), O_PATH | O_CLOEXEC)};
+  if (where.fd < 0) return -1;
+  struct stat st {};
+  if (fstat(where.fd, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = refusal;
+    return -1;
   }
-  ::close(where);
-  errno = err;
+  const std::string self = "/proc/self/fd/" + std::to_string(where.fd);
+  int fd = -1;
+  // A request to end cuts the wait short; any other signal restarts it.
+  while ((fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    check_termination();
+  }
   return fd;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tool in a real terminal under tmux: the screen cell by cell, the hidden cursor, the keys
-# that must not answer, type-ahead, break keys, signals, and the terminal handed back intact.
+# that must not answer, type-ahead, the terminal's own translations turned off, break keys,
+# signals, and the terminal handed back intact.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/screen_checks.sh"
 T="$TOOL"
