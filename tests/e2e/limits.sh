@@ -105,6 +105,9 @@ fi
 # number. A closed input has ended; a closed output refuses every write. Each run has a
 # terminal of its own, which must show none of the tool's texts, and must end by itself.
 # Each row: name | the tool's redirections | what out holds (- for no out) | the list (- for none).
+expect_or_absent() {
+  if [ "$2" = - ]; then expect_absent "$1"; else expect_file "$1" "$2"; fi
+}
 while IFS='|' read -r name redirect out list; do
   begin "closed standard stream: $name"
   lines F 1 18 >PWRD
@@ -138,9 +141,8 @@ _, status = os.waitpid(pid, 0)
 text = re.sub(rb"\x1b(\[[0-9;?]*[@-~]|[78])|[ \r\n]", b"", bytes(shown))
 print("status", os.waitstatus_to_exitcode(status), "hung", hung, "text on the terminal", text)
 PY
-  expect_file st "status 0 hung False text on the terminal b''\n" &&
-    { [ "$out" = - ] && expect_absent out || expect_file out "$out"; } &&
-    { [ "$list" = - ] && expect_absent LEVELLIM.LST || expect_file LEVELLIM.LST "$list"; } && pass
+  expect_file st "status 0 hung False text on the terminal b''\n" && expect_or_absent out "$out" &&
+    expect_or_absent LEVELLIM.LST "$list" && pass
 done <<ROWS
 input closed: the prompt, then the end, no list|<&- >out|$PROMPT|-
 output closed: nothing on the terminal, then the end|<answer >&-|-|-
