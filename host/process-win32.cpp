@@ -63,6 +63,10 @@ bool is_console(Handle h) {
 
 }  // namespace win32
 
+// Nothing to keep: the standard handles are what GetStdHandle gives, and no handle that the
+// tool opens ever becomes one of them.
+void keep_standard_streams() {}
+
 ConsoleStreams standard_streams() {
   const Handle in = win32::seam(GetStdHandle(STD_INPUT_HANDLE));
   const Handle out = win32::seam(GetStdHandle(STD_OUTPUT_HANDLE));
