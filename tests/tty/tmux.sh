@@ -253,10 +253,48 @@ wait_text "Do you use" && wait_file pid && {
   sleep 0.2
   tm send-keys y
   wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
-    { [ "$(screen | sed -n 2,3p | cut -c1-25)" = "$(printf '%s\n' "Working... please wait..." "Done!")" ] ||
-      { fail "the lines after the stop are not in rows 2 and 3"; screen | head -6 | sed 's/^/    | /'; false; }; } &&
-    { ! colours | sed -n 2,3p | grep -qF $'\e[33m' || { fail "the shell's pen was kept"; false; }; } &&
+    # The screen is drawn again after the continue: the done end's rows, and every other
+    # cell blank, the shell's lines gone.
+    expect_screen "$Q" "Working... please wait..." "Done!" &&
+    { ! colours | sed -n 1,3p | grep -qF $'\e[33m' || { fail "the shell's pen was kept"; false; }; } &&
     expect_cursor "0 3 1" && pass
+}
+
+# A stop in the conversion or in the last-resort key wait: after the continue and the end,
+# the screen is the one the run drew, and nothing of the shell's is left on it.
+begin "a stop in the conversion: the screen drawn again, the shell's lines gone"
+mkfifo feed
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" feed'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_text "Working" && wait_file pid && {
+  kill -STOP "$(cat pid)"
+  tty=$(tm display -p '#{pane_tty}')
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
+  wait_text "Stopped"
+  kill -CONT "$(cat pid)"
+  exec 7>feed
+  lines A 1 18 >&7
+  exec 7>&-
+  wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
+    expect_screen "$Q" "Working... please wait..." "Done!" && expect_cursor "0 3 1" && pass
+}
+
+begin "a stop in the last-resort key wait: the screen drawn again, the shell's lines gone"
+lines A 1 24 >PWRD
+printf 'sh -c '"'"'echo $$ >pid; exec prlimit --fsize=0 "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_text "Hit any key" && wait_file pid && {
+  kill -STOP "$(cat pid)"
+  tty=$(tm display -p '#{pane_tty}')
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
+  wait_text "Stopped"
+  kill -CONT "$(cat pid)"
+  sleep 0.3
+  tm send-keys x
+  wait_file ended && same_settings &&
+    expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" \
+      "" "Disk full in line No line number in module TIERSYNC at address 0003:0040" "" \
+      "Hit any key to return to system" && expect_cursor "0 8 1" && pass
 }
 
 begin "SIGTERM during the conversion closes the list with its lines, then dies"
