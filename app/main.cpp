@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
   // The outside events are taken, and the console set to single keys, before the first screen
   // operation, so type-ahead is neither echoed nor lost.
+  host::keep_standard_streams();
   host::Process& process = host::start_process();
   const host::ConsoleStreams streams = host::standard_streams();
   host::System& sys = host::real_system();

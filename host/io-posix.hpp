@@ -29,7 +29,9 @@ Moved read_some(int fd, void* buf, std::size_t n);
 Moved write_all(int fd, const void* buf, std::size_t n);
 
 // Async-signal-safe pieces of the terminal for the signal handlers: the emergency restore
-// before a crash ends the process, and single-key mode again after the process continues.
+// before a crash ends the process, and, after the process continues, single-key mode again
+// and a note for the screen writer. The latter writes nothing to the terminal, so it can
+// never land between two parts of a sequence that a write left half sent.
 void terminal_emergency_restore();
 void terminal_reapply_mode();
 
@@ -44,5 +46,9 @@ bool take_resize();
 
 // Whether fd is a terminal that this run may use as its console.
 bool is_console(int fd);
+
+// True once after each continue noted since the last call: the terminal's cursor, pen,
+// cursor visibility and scroll region may all have been changed meanwhile.
+bool take_continued();
 
 }  // namespace host::posix

@@ -1,5 +1,6 @@
 // The process on POSIX: the shell has split the command line into words, the standard
 // streams are descriptors 0 and 1, and a request to end is a terminating signal.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -66,6 +67,29 @@ bool is_console(int fd) {
 }
 
 }  // namespace posix
+
+// A closed descriptor 0, 1 or 2 would be the number that the next open takes, so /dev/tty or
+// the list would become standard input or output. Each closed one gets /dev/null instead,
+// opened so that it behaves as the closed stream would: input that has ended (a read gives
+// 0 bytes), output whose every write fails (opened for reading only, a write gives EBADF),
+// and error output that takes everything. Each open takes the lowest free number, which is
+// the stream's own, since the ones before it are open by then.
+void keep_standard_streams() {
+  struct Stream {
+    int fd;
+    int flags;
+  };
+  for (const Stream s : {Stream{STDIN_FILENO, O_RDONLY}, Stream{STDOUT_FILENO, O_RDONLY},
+                         Stream{STDERR_FILENO, O_WRONLY}}) {
+    if (fcntl(s.fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int fd = ::open("/dev/null", s.flags);
+    if (fd > s.fd) {
+      dup2(fd, s.fd);
+      ::close(fd);
+    }
+  }
+}
+
 
 ConsoleStreams standard_streams() {
   return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, posix::is_console(STDIN_FILENO),

@@ -20,11 +20,11 @@ constexpr ULONGLONG kPauseSliceMs = 50;
 class Win32Process final : public Process {
  public:
   void pause_ms(int ms) override {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
     for (;;) {
       const ULONGLONG now = GetTickCount64();
-      if (now >= end) return;
-      Sleep(static_cast<DWORD>(end - now < kPauseSliceMs ? end - now : kPauseSliceMs));
+      if (now >= until) return;
+      Sleep(static_cast<DWORD>(until - now < kPauseSliceMs ? until - now : kPauseSliceMs));
       if (win32::request_cuts_calls()) end_on_request();
     }
   }
@@ -62,6 +62,10 @@ bool is_console(Handle h) {
 }
 
 }  // namespace win32
+
+// Nothing to keep: the standard handles are what GetStdHandle gives, and no handle that the
+// tool opens ever becomes one of them.
+void keep_standard_streams() {}
 
 ConsoleStreams standard_streams() {
   const Handle in = win32::seam(GetStdHandle(STD_INPUT_HANDLE));

@@ -35,6 +35,11 @@ Process& start_process();
 // for the run.
 std::string_view command_tail(int argc, char** argv);
 
+// Keeps the standard streams' numbers from being taken by a file that the tool opens, when
+// the process was started with one of them closed: a closed input then reads as ended, and
+// a closed output refuses every write. Called first, before anything is opened.
+void keep_standard_streams();
+
 // The standard input and output of the process.
 ConsoleStreams standard_streams();
 

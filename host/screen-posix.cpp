@@ -34,9 +34,10 @@ int g_mode_fd = -1;  // the terminal whose settings were changed
 struct termios g_saved {};
 struct termios g_single_key {};
 volatile bool g_started = false;
-// Set when the process continues after a stop: meanwhile the shell has moved the cursor and
-// changed the pen, so what was last sent says nothing of the terminal any more.
-volatile std::sig_atomic_t g_lost_track = 0;
+// Set by the SIGCONT handler, which writes nothing: meanwhile the shell has moved the cursor,
+// changed the pen, shown the cursor and maybe dropped the scroll region, so what was last
+// sent says nothing of the terminal any more. The writer acts on it between whole sequences.
+volatile std::sig_atomic_t g_continued = 0;
 // Set with it: the cells may have been changed by others meanwhile, and the console draws
 // them again.
 volatile std::sig_atomic_t g_lost_cells = 0;
@@ -56,10 +57,17 @@ ScreenSize learn_size(int fd) {
   return ScreenSize{ws.ws_row, ws.ws_col};
 }
 
-// Single keys, no echo, no signal keys, no flow control, CR kept as CR; one byte is enough.
+// Wholly raw, as cfmakeraw makes it: single keys without echo or signal keys, every input
+// byte as typed (no stripping to seven bits, no CR or LF translation, no flow control, a
+// break read as a NUL), and every output byte as sent (no OPOST: the writer sends CR and LF
+// itself). Eight data bits; one byte is enough for a read.
 struct termios single_key_mode(struct termios t) {
-  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   return t;
@@ -157,21 +165,24 @@ void set_scroll_region() {
   g_col = 1;
 }
 
-// Some terminals drop the scroll region when their window is resized, and a stop lets the
-// shell change it: set it again then, and forget the cursor and pen that were last sent.
-void keep_scroll_region() {
-  const bool lost = g_lost_track != 0;
-  if (lost) {
-    g_lost_track = 0;
-    g_pen = kNoPen;
-  }
-  if (posix::take_resize() || lost) set_scroll_region();
-}
-
 void hide_cursor() {
   if (g_cursor_hidden) return;
   put(vt::kHideCursor);
   g_cursor_hidden = true;
+}
+
+// Called at the start of every screen operation, so that nothing lands inside a sequence.
+// Some terminals drop the scroll region when their window is resized: set it again. After a
+// continue, the cursor is hidden again and the region set again, which homes the cursor, and
+// the pen is forgotten, so the next move and colour are sent whatever was sent before.
+void catch_up() {
+  const bool continued = posix::take_continued();
+  if (continued) {
+    g_pen = kNoPen;
+    g_cursor_hidden = false;
+    hide_cursor();
+  }
+  if (posix::take_resize() || continued) set_scroll_region();
 }
 
 void screen_start(const ConsoleStreams& streams) {
@@ -205,6 +216,9 @@ void screen_start(const ConsoleStreams& streams) {
 }
 
 void screen_clear(std::uint8_t attribute) {
+  // The clear hides the cursor and sets the pen and region itself; a continue noted before it
+  // only means the cursor must be hidden again. One noted during it is acted on next time.
+  if (posix::take_continued()) g_cursor_hidden = false;
   hide_cursor();
   g_pen = kNoPen;  // the terminal's pen is not known until it is sent
   pen(attribute);
@@ -219,11 +233,10 @@ void screen_clear(std::uint8_t attribute) {
   g_row = 1;
   g_col = 1;
   posix::take_resize();  // the region was just set for the current screen, and every cell drawn
-  g_lost_track = 0;
 }
 
 void screen_write(int row, int col, std::string_view text, std::uint8_t attribute) {
-  keep_scroll_region();
+  catch_up();
   move_to(row, col);
   pen(attribute);
   put(text);
@@ -231,7 +244,7 @@ void screen_write(int row, int col, std::string_view text, std::uint8_t attribut
 }
 
 void screen_scroll(std::uint8_t attribute) {
-  keep_scroll_region();
+  catch_up();
   const int last = g_size.rows - 1;
   move_to(last, 1);
   put(vt::kLineFeed);  // at the region's last row: the region scrolls up by one
@@ -242,7 +255,7 @@ void screen_scroll(std::uint8_t attribute) {
 }
 
 void screen_place_cursor(int row, int col) {
-  keep_scroll_region();
+  catch_up();
   move_to(row, col);
 }
 
@@ -313,13 +326,15 @@ void terminal_emergency_restore() {
 
 void terminal_reapply_mode() {
   if (!g_started) return;
-  g_lost_track = 1;
+  g_continued = 1;
   g_lost_cells = 1;
   if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
-  if (g_screen_fd >= 0 && !g_screen_dead) {
-    ssize_t unused = ::write(g_screen_fd, vt::kHideCursor.data(), vt::kHideCursor.size());
-    (void)unused;
-  }
+}
+
+bool take_continued() {
+  if (g_continued == 0) return false;
+  g_continued = 0;
+  return true;
 }
 
 }  // namespace posix

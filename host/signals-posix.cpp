@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 
 #include "host/io-posix.hpp"
@@ -70,8 +71,15 @@ void on_resize(int) {
   g_resized = 1;
 }
 
+// Single-key mode goes back at once, from here: a key wait that the stop interrupted is
+// restarted inside read() and runs no code of the tool's until a key comes, so the key
+// after a continue would otherwise meet the shell's line mode. tcsetattr is
+// async-signal-safe and TCSANOW never waits for output to drain. errno is kept for the code
+// that the signal interrupted.
 void on_continue(int) {
+  const int saved_errno = errno;
   posix::terminal_reapply_mode();
+  errno = saved_errno;
 }
 
 void on_crash(int sig) {

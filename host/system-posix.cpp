@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/io-posix.hpp"
 #include "host/name_rules-posix.hpp"
@@ -24,6 +25,48 @@ Opened refused(int err) {
 Opened give_up(int fd, FailureKind kind) {
   ::close(fd);
   return {kNoHandle, kind};
+}
+
+// The list again, for writing, after a non-blocking open met a lease that another process
+// holds on it: a blocking open waits while the lease is given up, as every other writer's
+// does. It goes through an O_PATH descriptor, which neither breaks a lease nor waits for a
+// FIFO's reader, and only when that is a regular file; reopening that very file through
+// /proc keeps a FIFO put at the path meanwhile from being met by a blocking open. Any other
+// kind of file keeps the first refusal. -1 with errno when the list cannot be opened.
+int open_after_lease(const char* path, int refusal) {
+  // The O_PATH descriptor, closed on every way out, errno kept for the caller.
+  struct Place {
+    int fd;
+    ~Place() {
+      const int err = errno;
+      if (fd >= 0) ::close(fd);
+      errno = err;
+    }
+  };
+  const Place where{::open(path, O_PATH | O_CLOEXEC)};
+  if (where.fd < 0) return -1;
+  struct stat st {};
+  if (fstat(where.fd, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = refusal;
+    return -1;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(where.fd);
+  int fd = -1;
+  // A request to end cuts the wait short (EINTR); any other signal restarts it.
+  while ((fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    if (posix::request_cuts_calls()) return -1;
+  }
+  return fd;
+}
+
+// Opens the list for writing. Non-blocking, so that a FIFO without a reader is refused at
+// once (ENXIO) instead of hanging the run; a lease on a regular file refuses such an open
+// with EWOULDBLOCK, after the kernel has asked its holder to give it up.
+int open_list_fd(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0 || (errno != EWOULDBLOCK && errno != EAGAIN)) return fd;
+  return open_after_lease(path, errno);
 }
 
 class PosixSystem final : public System {
@@ -51,10 +94,13 @@ class PosixSystem final : public System {
   }
 
   Opened open_list(const char* path) override {
-    // Non-blocking only for the opening, so a FIFO without a reader fails instead of hanging.
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = open_list_fd(path);
+    if (fd < 0 && errno == EINTR && posix::request_cuts_calls()) {
+      return {kNoHandle, std::nullopt, true};
+    }
     if (fd < 0) return refused(errno);
     struct stat st {};
+    // Blocking from here on: writes wait for room as on any descriptor.
     if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
       return give_up(fd, posix::kind_of(errno, fd));
     }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Limits and neighbours that the process meets from outside: the file-size limit, character
-# devices, input left non-blocking, a second run on the same list, a path longer than the
-# host allows, a storm of ignored signals at the very end, and a screen of any size.
+# devices, input left non-blocking, a second run on the same list, a lease on it, standard
+# streams closed at start, a path longer than the host allows, a storm of ignored signals at
+# the very end, a screen of any size, a storm of SIGCONT while a slow terminal draws, and a
+# request to end in every wait: the key wait's pause, a terminal that takes no output, a
+# blocked opening or read of a FIFO PWRD, and a blocked block write to a FIFO list.
 . "$(dirname "$0")/lib.sh"
 T="$TOOL"
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
@@ -58,6 +61,95 @@ printf 'theirs\r\n' >LEVELLIM.LST
 flock LEVELLIM.LST sh -c 'printf y | "$0" PWRD >out; echo "status $?" >st' "$T"
 expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
   expect_file LEVELLIM.LST 'theirs\r\n' && pass
+
+begin "a read lease on the list: the run waits until it is given up, then writes the list"
+lines F 1 18 >PWRD
+printf 'old\r\n' >LEVELLIM.LST
+python3 - "$T" <<'PY' >st
+import fcntl, os, signal, subprocess, sys, time
+
+# Another process holds a read lease on the list, as a file server does for its clients. The
+# kernel asks it to give the lease up (SIGIO) when the tool opens the list for writing; it
+# takes 0.3 s to do so. The tool's open must wait for that, not fail.
+HOLD = 0.3
+asked = []
+signal.signal(signal.SIGIO, lambda *_: asked.append(time.monotonic()))
+fd = os.open("LEVELLIM.LST", os.O_RDONLY)
+try:
+    fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_RDLCK)
+except OSError as e:
+    print("no lease:", e.strerror)
+    sys.exit()
+tool = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
+tool.stdin.write(b"y")
+tool.stdin.close()
+deadline = time.monotonic() + 10
+while not asked and tool.poll() is None and time.monotonic() < deadline:
+    time.sleep(0.005)
+if asked:
+    time.sleep(HOLD)  # the holder's own time to give the lease up
+waiting = tool.poll() is None
+fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_UNLCK)
+status = tool.wait(timeout=10)
+if asked:
+    print("    the run ended %d ms after the lease was asked for"
+          % ((time.monotonic() - asked[0]) * 1000), file=sys.stderr)
+print("asked to give up", bool(asked), "still waiting at the release", waiting, "status", status)
+PY
+if grep -q '^no lease' st; then
+  echo "skipped: $CASE: $(cat st)"
+else
+  expect_file st 'asked to give up True still waiting at the release True status 0\n' &&
+    expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
+fi
+
+# A closed standard stream stays the tool's standard stream: nothing the tool opens takes its
+# number. A closed input has ended; a closed output refuses every write. Each run has a
+# terminal of its own, which must show none of the tool's texts, and must end by itself.
+# Each row: name | the tool's redirections | what out holds (- for no out) | the list (- for none).
+expect_or_absent() {
+  if [ "$2" = - ]; then expect_absent "$1"; else expect_file "$1" "$2"; fi
+}
+while IFS='|' read -r name redirect out list; do
+  begin "closed standard stream: $name"
+  lines F 1 18 >PWRD
+  printf y >answer
+  python3 - "$T PWRD $redirect" <<'PY' >st
+import os, pty, re, select, signal, sys, time
+
+pid, master = pty.fork()  # the child leads a session with the new terminal as its own
+if pid == 0:
+    os.execv("/bin/sh", ["sh", "-c", sys.argv[1]])
+shown = bytearray()
+deadline = time.monotonic() + 5
+hung = False
+while True:
+    left = deadline - time.monotonic()
+    if left <= 0:
+        hung = True
+        os.killpg(pid, signal.SIGKILL)
+        break
+    if not select.select([master], [], [], left)[0]:
+        continue
+    try:
+        chunk = os.read(master, 65536)
+    except OSError:
+        break  # the terminal's last user is gone
+    if not chunk:
+        break
+    shown += chunk
+_, status = os.waitpid(pid, 0)
+# What the terminal shows besides control sequences and blanks.
+text = re.sub(rb"\x1b(\[[0-9;?]*[@-~]|[78])|[ \r\n]", b"", bytes(shown))
+print("status", os.waitstatus_to_exitcode(status), "hung", hung, "text on the terminal", text)
+PY
+  expect_file st "status 0 hung False text on the terminal b''\n" && expect_or_absent out "$out" &&
+    expect_or_absent LEVELLIM.LST "$list" && pass
+done <<ROWS
+input closed: the prompt, then the end, no list|<&- >out|$PROMPT|-
+output closed: nothing on the terminal, then the end|<answer >&-|-|-
+error output closed: the run as ever|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+ROWS
 
 begin "two runs on one list, the second started while the first writes: never a mixture"
 python3 -c "
@@ -161,5 +253,210 @@ print("status", status, "sent more than 16 MB", sent > 16_000_000,
       "grew under 1 MiB", large - small < 1024)
 PY
 expect_file st 'status 0 sent more than 16 MB True grew under 1 MiB True\n' && pass
+
+
+begin "a storm of SIGCONT while a slow reader takes a 2000 x 20 screen: every sequence whole"
+python3 - "$T" <<'PY' >st
+import fcntl, os, pty, re, signal, struct, sys, termios, threading, time
+
+# The usage screen on a terminal of 2000 rows of 20 columns, read slowly, while another thread
+# sends SIGCONT as fast as it can. The tool's writes block and are cut short by the signal,
+# and a move is sent every 29 bytes, so a byte sent between two parts of one write often
+# lands inside a control sequence (in every one of 30 rounds when the handler wrote). The
+# screen must be made of whole sequences and the usage text only (drawn again after each
+# continue).
+ROUNDS = 4
+WHOLE = re.compile(rb"(?:\x1b\[[0-9;?]*[@-~]|\x1b[78]|[ -~\r\n])*")
+USAGE = b"".join(line.replace(b" ", b"") for line in (
+    b"Quellgate v1.0 by Tamsrick =)", b"Syntax: TIERSYNC.EXE PWRDPath",
+    b"ex.: tiersync c:\\pcb\\main\\pwrd", b"This program is used by the Quellgate",
+    b"Run this program every time you change the file PWRD !"))
+
+# A sanitizer build's leak check stops the process at its exit with SIGSTOP, which a SIGCONT
+# sent after it discards: the check would then wait for ever. It is left to the other cases.
+env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+
+def one_round():
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 2000, 20, 0, 0))
+    pid = os.fork()
+    if pid == 0:
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        for fd in (0, 1, 2):
+            os.dup2(slave, fd)
+        os.execve(sys.argv[1], [sys.argv[1]], env)
+    os.close(slave)
+    drawing = threading.Event()
+    drawing.set()
+    sent = [0]
+    def storm():
+        while drawing.is_set():
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                return
+            sent[0] += 1
+    sender = threading.Thread(target=storm)
+    sender.start()
+    shown = bytearray()
+    while True:
+        try:
+            chunk = os.read(master, 512)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+        time.sleep(0.0005)  # the slow reader
+    drawing.clear()
+    sender.join()
+    _, status = os.waitpid(pid, 0)
+    os.close(master)
+    data = bytes(shown)
+    whole = WHOLE.fullmatch(data) is not None
+    text = re.sub(rb"\x1b(\[[0-9;?]*[@-~]|[78])|[ \r\n]", b"", data)
+    # After each continue the screen is drawn again from its start: the text is the usage
+    # text begun again some times, and the last time whole.
+    drawings = [b"Quellgatev1.0" + d for d in text.split(b"Quellgatev1.0")[1:]]
+    redrawn = (text.startswith(b"Quellgatev1.0") and drawings[-1] == USAGE and
+               all(USAGE.startswith(d) for d in drawings))
+    return os.waitstatus_to_exitcode(status), whole and redrawn, sent[0]
+
+results = [one_round() for _ in range(ROUNDS)]
+print("    SIGCONT sent per round: %s" % [r[2] for r in results], file=sys.stderr)
+print("rounds", ROUNDS, "ended 0", sum(r[0] == 0 for r in results),
+      "whole", sum(r[1] for r in results), "storm met the drawing", all(r[2] > 100 for r in results))
+PY
+expect_file st 'rounds 4 ended 0 4 whole 4 storm met the drawing True\n' && pass
+
+# A pty of its own for the cases that need a terminal on both standard streams: the tool is
+# its session's foreground job, as in a terminal window. pty_run.py runs it and acts on what
+# it writes.
+cat >"$ROOT/pty_run.py" <<'PY'
+import os, pty, select, signal, struct, sys, termios, fcntl, time
+# argv: rows cols wait_for(text or "-") signal_after_s keys tool args...
+rows, cols, wait_for, after, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], float(sys.argv[4]), sys.argv[5]
+argv = sys.argv[6:]
+pid, fd = pty.fork()
+if pid == 0:
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    os.execv(argv[0], argv)
+out = b""
+def read_some(timeout):
+    global out
+    r, _, _ = select.select([fd], [], [], timeout)
+    if r:
+        try:
+            out += os.read(fd, 65536)
+        except OSError:
+            return False
+    return True
+start = time.monotonic()
+if keys:
+    time.sleep(0.2)
+    os.write(fd, keys.encode())
+if wait_for == "-":
+    time.sleep(after)            # nobody reads the terminal meanwhile
+elif wait_for == "~":
+    while time.monotonic() - start < after:   # a slow reader: a little now and then
+        time.sleep(0.02)
+        r, _, _ = select.select([fd], [], [], 0)
+        if r:
+            out += os.read(fd, 256)
+else:
+    while wait_for.encode() not in out and time.monotonic() - start < 10:
+        read_some(0.05)
+    time.sleep(after)
+sent = time.monotonic()
+os.kill(pid, signal.SIGTERM)
+status = None
+while time.monotonic() - sent < 3:
+    done, st = os.waitpid(pid, os.WNOHANG)
+    if done:
+        status = st
+        break
+    if wait_for in "-~":
+        time.sleep(0.02)         # still nobody reads: the hand-back must not wait for a reader
+    else:
+        read_some(0.02)
+took = time.monotonic() - sent
+while read_some(0.05) and len(out) < 50_000_000:
+    r, _, _ = select.select([fd], [], [], 0)
+    if not r:
+        break
+how = "killed by %d" % os.WTERMSIG(status) if status is not None and os.WIFSIGNALED(status) else "status %s" % status
+print(how, "within 1 s" if took < 1 else "after %.1f s" % took,
+      "hand-back last" if out.endswith(b"\x1b7\x1b[r\x1b8\x1b[0m\x1b[?25h") else "no hand-back at the end")
+PY
+
+begin "a request to end in the pause before the last-resort key wait ends the run at once"
+lines F 1 24 >PWRD
+python3 "$ROOT/pty_run.py" 25 80 "Hit any key" 0.05 y "$(command -v prlimit)" --fsize=0 "$T" PWRD >st
+expect_file st 'killed by 15 within 1 s hand-back last\n' && pass
+
+# The usage screen's clear of a 1000 x 1000 terminal is about 1 MB: the writes block, or are
+# cut short part-way by the signal when a slow reader takes a little now and then.
+for reader in - '~'; do
+  begin "a request to end while the terminal takes no output (reader $reader): ended at once"
+  python3 "$ROOT/pty_run.py" 1000 1000 "$reader" 0.5 "" "$T" >st
+  expect_file st 'killed by 15 within 1 s hand-back last\n' && pass
+done
+
+begin "a request to end while the opening of a FIFO PWRD blocks: no error message"
+mkfifo PWRD
+python3 - "$T" <<'PY' >st
+import os, signal, subprocess, sys, time
+p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
+p.stdin.write(b"y"); p.stdin.flush()
+time.sleep(0.3)
+p.send_signal(signal.SIGTERM)
+p.wait(timeout=5)
+print("status", p.returncode)
+PY
+expect_file st 'status -15\n' && expect_file out "$PROMPT$WORKING" && expect_absent LEVELLIM.LST &&
+  pass
+
+begin "a request to end while a read of a FIFO PWRD blocks: nothing more written, the lines kept"
+mkfifo PWRD
+python3 - "$T" <<'PY' >st
+import os, signal, subprocess, sys, time
+p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
+p.stdin.write(b"y"); p.stdin.flush()
+w = os.open("PWRD", os.O_WRONLY)
+os.write(w, b"".join(b"F%d\r\n" % k for k in range(1, 19)) + b"G1\r\nG2\r\n")
+time.sleep(0.3)
+p.send_signal(signal.SIGTERM)
+p.wait(timeout=5)
+os.close(w)
+print("status", p.returncode)
+PY
+expect_file st 'status -15\n' && expect_file out "$PROMPT$WORKING" &&
+  expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
+
+begin "a request to end in a blocked block write to a FIFO list: every whole line reaches it"
+for _ in $(seq 1 5000); do lines F 1 18; done >PWRD
+mkfifo LEVELLIM.LST
+python3 - "$T" <<'PY' >st
+import os, signal, subprocess, sys, time
+r = os.open("LEVELLIM.LST", os.O_RDONLY | os.O_NONBLOCK)
+p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
+p.stdin.write(b"y"); p.stdin.flush()
+time.sleep(0.5)                  # the pipe fills, and the tool's block write blocks
+p.send_signal(signal.SIGTERM)
+time.sleep(0.2)
+os.set_blocking(r, True)
+got = b""
+while True:
+    b = os.read(r, 65536)
+    if not b:
+        break
+    got += b
+p.wait(timeout=5)
+line = b"F2" + b" " * 12 + b"F6\r\n"
+whole = len(got) % len(line) == 0 and got == line * (len(got) // len(line))
+print("status", p.returncode, "whole lines" if whole else "cut inside a line", "beyond the pipe" if len(got) > 65536 else "short")
+PY
+expect_file st 'status -15 whole lines beyond the pipe\n' && expect_file out "$PROMPT$WORKING" && pass
 
 finish

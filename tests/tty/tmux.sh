@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tool in a real terminal under tmux: the screen cell by cell, the hidden cursor, the keys
-# that must not answer, type-ahead, break keys, signals, and the terminal handed back intact.
+# that must not answer, type-ahead, the terminal's own translations turned off, break keys,
+# signals, and the terminal handed back intact.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/screen_checks.sh"
 T="$TOOL"
@@ -89,6 +90,48 @@ if wait_text "$Q"; then
     expect_cursor "0 3 1" && same_settings && expect_file status '0\n' &&
     expect_file LEVELLIM.LST "A2${B12}A6\r\nA20${B12}A24\r\n" && pass
 fi
+
+# The terminal's input translations are off while the tool waits for its key, as in a wholly
+# raw mode. Stripped to seven bits, F9 D9 would be y Y and EE CE would be n N: each row sends
+# bytes that stand for the other answer, so a byte taken as a letter shows in the list.
+# Each row: name | stty settings for the run | bytes (hex) sent first | the answer | the list.
+while IFS='|' read -r name setting bytes answer list; do
+  begin "raw mode: $name"
+  lines A 1 18 >PWRD
+  printf 'stty %s && stty -g >before\n"%s" PWRD\n' "$setting" "$T" >pane.sh
+  start 80
+  wait_text "$Q" && {
+    # shellcheck disable=SC2086  # one argument per byte
+    tm send-keys -H $bytes
+    tm send-keys "$answer"
+    wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+      expect_cursor "0 3 1" && same_settings && expect_file status '0\n' &&
+      expect_file LEVELLIM.LST "$list" && pass
+  }
+done <<ROWS
+after stty istrip, F9 and D9 never answer|istrip|f9 d9|n|A2${B12}30\r\n
+after stty istrip, EE and CE never answer|istrip|ee ce|y|A2${B12}A6\r\n
+ROWS
+
+# The terminal's output translations are off while the tool draws: with each row's settings
+# the screen, its colours and the cursor are those of the same run without them. The text
+# area of three rows scrolls twice, so line feeds and carriage returns are both sent.
+draw_scrolled() {
+  printf 'stty rows 4 %s && stty -g >before\nprintf y | "%s" nothere\n' "$1" "$T" >pane.sh
+  start 80
+  wait_file ended && same_settings && expect_file status '0\n'
+}
+begin "raw mode: the scrolled error screen without output settings"
+draw_scrolled "" && expect_screen "" "Error while reading file or file not found!" &&
+  expect_cursor "0 2 1" && pass
+want_colours=$(colours)
+for setting in ocrnl olcuc; do
+  begin "raw mode: stty $setting changes nothing on the screen"
+  draw_scrolled "$setting" && expect_screen "" "Error while reading file or file not found!" &&
+    expect_cursor "0 2 1" &&
+    { [ "$(colours)" = "$want_colours" ] || { fail "the colours differ from the run without $setting"; false; }; } &&
+    pass
+done
 
 begin "done screen at 40 columns: the prompt takes two rows"
 lines A 1 18 >PWRD
@@ -200,17 +243,58 @@ printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
 start 80
 wait_text "Do you use" && wait_file pid && {
   kill -STOP "$(cat pid)"
-  # Meanwhile the shell reports the stop: the cursor moves and the pen changes.
-  printf '\r\n\n\033[33m[1]+  Stopped\r\n' >"$(tm display -p '#{pane_tty}')"
+  # Meanwhile the shell takes its line mode back and reports the stop: the cursor moves,
+  # the pen changes and the cursor shows. The key after the continue must answer alone.
+  tty=$(tm display -p '#{pane_tty}')
+  stty -F "$tty" icanon echo
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n' >"$tty"
   wait_text "Stopped"
   kill -CONT "$(cat pid)"
   sleep 0.2
   tm send-keys y
   wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
-    { [ "$(screen | sed -n 2,3p | cut -c1-25)" = "$(printf '%s\n' "Working... please wait..." "Done!")" ] ||
-      { fail "the lines after the stop are not in rows 2 and 3"; screen | head -6 | sed 's/^/    | /'; false; }; } &&
-    { ! colours | sed -n 2,3p | grep -qF $'\e[33m' || { fail "the shell's pen was kept"; false; }; } &&
+    # The screen is drawn again after the continue: the done end's rows, and every other
+    # cell blank, the shell's lines gone.
+    expect_screen "$Q" "Working... please wait..." "Done!" &&
+    { ! colours | sed -n 1,3p | grep -qF $'\e[33m' || { fail "the shell's pen was kept"; false; }; } &&
     expect_cursor "0 3 1" && pass
+}
+
+# A stop in the conversion or in the last-resort key wait: after the continue and the end,
+# the screen is the one the run drew, and nothing of the shell's is left on it.
+begin "a stop in the conversion: the screen drawn again, the shell's lines gone"
+mkfifo feed
+printf 'sh -c '"'"'echo $$ >pid; exec "$0" feed'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_text "Working" && wait_file pid && {
+  kill -STOP "$(cat pid)"
+  tty=$(tm display -p '#{pane_tty}')
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
+  wait_text "Stopped"
+  kill -CONT "$(cat pid)"
+  exec 7>feed
+  lines A 1 18 >&7
+  exec 7>&-
+  wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
+    expect_screen "$Q" "Working... please wait..." "Done!" && expect_cursor "0 3 1" && pass
+}
+
+begin "a stop in the last-resort key wait: the screen drawn again, the shell's lines gone"
+lines A 1 24 >PWRD
+printf 'sh -c '"'"'echo $$ >pid; exec prlimit --fsize=0 "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+start 80
+wait_text "Do you use" && tm send-keys y && wait_text "Hit any key" && wait_file pid && {
+  kill -STOP "$(cat pid)"
+  tty=$(tm display -p '#{pane_tty}')
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
+  wait_text "Stopped"
+  kill -CONT "$(cat pid)"
+  sleep 0.3
+  tm send-keys x
+  wait_file ended && same_settings &&
+    expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" \
+      "" "Disk full in line No line number in module TIERSYNC at address 0003:0040" "" \
+      "Hit any key to return to system" && expect_cursor "0 8 1" && pass
 }
 
 begin "SIGTERM during the conversion closes the list with its lines, then dies"
