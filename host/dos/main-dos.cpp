@@ -26,6 +26,7 @@ void test_version() {
 
 extern "C" [[noreturn]] void dos_main() {
   test_version();
+  host::keep_standard_streams();
   const host::ConsoleStreams streams = host::standard_streams();
   host::Process& process = host::start_process();
   host::System& sys = host::real_system();

@@ -88,8 +88,32 @@ std::string_view command_tail(int, char**) {
   return {tail, n};
 }
 
+namespace {
+
+// The standard handles that the parent closed; the run then has no such stream.
+bool g_closed[2] = {false, false};
+
+}  // namespace
+
+// A handle that the parent closed is taken by NUL, since DOS gives an opening the lowest free
+// handle and PWRD must never become standard input or output; the run then uses no handle
+// for that stream, so every read of a closed input fails, which ends the input, and every
+// write to a closed output fails. (NUL itself would not do: DOSBox reads endless 00 bytes from
+// it, and lets a handle opened for writing only be read.)
+void keep_standard_streams() {
+  for (uint16_t handle = 0; handle <= 1; ++handle) {
+    if (!dos::device_information(handle).failed) continue;
+    g_closed[handle] = true;
+    const dos::Result nul = dos::open("NUL", dos::kAccessRead | dos::kShareCompatibility);
+    if (!nul.failed && nul.value != handle) (void)dos::close(nul.value);
+  }
+}
+
 ConsoleStreams standard_streams() {
-  return ConsoleStreams{0, 1, is_console(0), is_console(1)};
+  const Handle in = g_closed[0] ? kNoHandle : 0;
+  const Handle out = g_closed[1] ? kNoHandle : 1;
+  return ConsoleStreams{in, out, in != kNoHandle && is_console(0),
+                        out != kNoHandle && is_console(1)};
 }
 
 }  // namespace host

@@ -80,6 +80,15 @@ bat 'PROBE BREAK 0'
 screen_case REDIR 'C:\TIERSYNC.COM PWRD <C:\Y.TXT >REDIR.OUT'
 screen_case INPAST 'C:\TIERSYNC.COM PWRD24 <C:\Y.TXT'
 
+# Standard input or output closed by the parent (INPOS /C0, /C1): a closed input ends the
+# question after the prompt; a closed output refuses the prompt, so the run ends before a file
+# is opened, with the screen cleared and blank.
+case_dir CLOSED
+cp "$C/PWRD18" "$C/CLOSED/PWRD"
+printf ' PWRD' >"$C/CLOSED/T.TXT"
+bat 'INPOS /C0 R0.TXT C:\TIERSYNC.COM @T.TXT >IN0.OUT' 'if exist LEVELLIM.LST ren LEVELLIM.LST L0.LST'
+bat 'INPOS /C1 R1.TXT C:\TIERSYNC.COM @T.TXT <C:\Y.TXT' 'SCRDUMP OUT1.SCR'
+
 # Other text modes and a graphics mode, set before the run.
 case_dir MODES
 bat 'PROBE MODE 01' 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' 'SCRDUMP COL40.SCR'
@@ -184,7 +193,7 @@ bat 'cd \' 'e:' 'cd \FULL' 'C:\TIERSYNC.COM C:\BIG <C:\Y.TXT >C:\FULL.OUT' 'c:'
 bat 'echo end>END.TXT'
 
 started=$(date +%s%N)
-"$here/dosbox-run.sh" -t 180 -x "mount d $root/d" -x "$mount_d" "$C"
+"$here/dosbox-run.sh" -t 60 -x "mount d $root/d" -x "$mount_d" "$C"
 rc=$?
 awk -v ns=$(($(date +%s%N) - started)) 'BEGIN { printf "one DOSBox start for the batch: %.2f s\n", ns / 1e9 }'
 MAIN=$C
@@ -324,6 +333,11 @@ ok=1
 for n in USAGE DONE ERROR NOINPUT; do [ "$(line_of SCR/$n.TXT SEGMENT | awk '{print $4}')" = 1 ] || ok=0; done
 for n in REDIR INPAST; do [ "$(line_of SCR/$n.TXT SEGMENT | awk '{print $4}')" = 0 ] || ok=0; done
 [ $ok = 1 ] && pass || fail "$(cat SCR/*.TXT | tr -d '\r' | tr '\n' ' ')"
+
+begin "standard input closed: the prompt, then the end; standard output closed: no list, a blank screen"
+expect CLOSED/IN0.OUT "$PROMPT" && [ "$(line_of CLOSED/R0.TXT EXIT)" = 'EXIT 00 POS FFFFFFFF' ] &&
+  absent CLOSED/L0.LST && expect_screen CLOSED/OUT1.SCR 03 80 25 1 1 '03 05' &&
+  [ "$(line_of CLOSED/R1.TXT EXIT | cut -c1-7)" = 'EXIT 00' ] && absent CLOSED/LEVELLIM.LST && pass
 
 begin "40 columns: the long usage lines take two rows; line 5's last blank goes alone"
 expect_screen MODES/COL40.SCR 01 40 25 10 1 '03 05' "1|${USAGE[0]}|09" "2|${USAGE[1]}|09" \

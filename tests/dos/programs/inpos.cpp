@@ -5,6 +5,7 @@
 // took: what a POSIX shell sees after `{ tool; cat >rest; } <in`, which a DOS batch cannot do.
 // INPOS.COM REPORT PROGRAM @FILE: the child's tail is the bytes of FILE (at most 126), blanks
 // and TABs at its end included, which DOSBox's shell would drop from a typed tail.
+// INPOS.COM /C0 ... or /C1 ...: handle 0 or 1 is closed first, so the child starts without it.
 // Exit code 2 for bad arguments, 3 when PROGRAM cannot be run or REPORT cannot be written.
 #include "host/dos/dos_services.hpp"
 #include "tests/dos/programs/out_file.hpp"
@@ -76,7 +77,13 @@ uint8_t child_exit_code() {
 
 extern "C" void dos_main() {
   const char* p = dos::command_tail();
-  if (!take_word(p, report_name) || !take_word(p, program)) dos::terminate(2);
+  if (!take_word(p, report_name)) dos::terminate(2);
+  if (report_name[0] == '/' && (report_name[1] == 'C' || report_name[1] == 'c') &&
+      (report_name[2] == '0' || report_name[2] == '1') && report_name[3] == '\0') {
+    dos::close(static_cast<uint16_t>(report_name[2] - '0'));
+    if (!take_word(p, report_name)) dos::terminate(2);
+  }
+  if (!take_word(p, program)) dos::terminate(2);
   // The child's tail: everything after PROGRAM, its leading blank included, or a file's bytes.
   int n = 0;
   const char* at = p;
