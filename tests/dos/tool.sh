@@ -184,7 +184,10 @@ done
 bat 'I24 00 3F' 'C:\TIERSYNC.COM PWRD18 <C:\Y.TXT >UNARMED.OUT' 'I24 REPORT UNARMED.TXT'
 bat 'PROBE STATE SEGMENT.TXT'
 
-# A full disk in the loop: the list on a FAT image (DOSBox's directory mounts never fill).
+# A full disk in the loop: the list on a FAT image (DOSBox's directory mounts never fill). The
+# list is new there: DOSBox's zero-byte write does not cut a file on a FAT image, so an old
+# list would keep its tail. (A read-only list cannot be shown at all: DOSBox's FAT driver
+# ignores the attribute, and its directory mounts, run as root here, the file's mode.)
 mount_d=$("$here/make-image.sh" -d E -l 20 "$root/e.img" 160) || exit 1
 mmd -i "$root/e.img" ::FULL
 : >"$C/BIG"
