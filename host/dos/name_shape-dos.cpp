@@ -20,6 +20,7 @@ class ShapedPath {
       const char c = *p_;
       if (c == '\0') return '\0';
       ++p_;
+      if (c == ' ') continue;  // DOSBox drops blanks from a name: LEVEL LIM.LST is the list there
       if (c == '\\' || c == ':') {
         in_extension_ = false;
         taken_ = 0;

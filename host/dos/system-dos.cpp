@@ -131,8 +131,8 @@ class DosSystem final : public System {
   }
 
   // DOS knows a file by its full path: the list is the open PWRD file when the core resolved
-  // both names to the same one, once DOS has cut each part to eight and three bytes, as it
-  // does when it opens a name. A handle that was not opened here cannot be told apart from
+  // both names to the same one, once each part is cut to eight and three bytes, as DOS does
+  // when it opens a name, and its blanks dropped, as DOSBox does. A handle that was not opened here cannot be told apart from
   // the list, so it counts as the list.
   bool is_same_file(Handle h, const char* list_path) override {
     return h != pwrd_handle_ || dos::same_shaped_path(pwrd_path_, list_path);

@@ -144,14 +144,15 @@ done
 
 # The same-file guard compares full paths, as DOS shapes their parts: every spelling of the
 # list, 8.3 overlong ones included, leaves it as it was; a list of the same name in another
-# directory is another file.
+# directory is another file. (DOSBox departure: it drops blanks from a name, so LEVEL LIM.LST
+# opens the list there; the guard drops them too.)
 case_dir SAME
 mkdir -p "$C/SAME/SUB"
 printf 'old\r\n' >"$C/SAME/LEVELLIM.LST"
 lines B 1 18 >"$C/SAME/SUB/LEVELLIM.LST"
 same_names=('LEVELLIM.LST' 'levellim.lst' '.\LEVELLIM.LST' 'C:\SAME\LEVELLIM.LST' 'c:levellim.lst'
   '\SAME\LEVELLIM.LST' 'SUB\..\LEVELLIM.LST' '..\SAME\LEVELLIM.LST' 'LEVELLIMIT.LST'
-  'levellim.lstx' 'C:\SAME\.\levellimits.lst')
+  'levellim.lstx' 'C:\SAME\.\levellimits.lst' 'LEVEL LIM.LST' 'levellim.l st')
 i=0
 for name in "${same_names[@]}"; do
   i=$((i + 1))
