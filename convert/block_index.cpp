@@ -71,45 +71,45 @@ struct Portable {
 // costs more than all the rest of the conversion: one table gives each byte's class, the
 // verdict and the list of LFs come out of one pass, and only a block that is not whole lines
 // gets its stop marks, as the byte-by-byte way makes them.
-// For each byte value, what one pass over a block adds up: bit 0 for an LF, 1 << 10 for a CR,
-// 1 << 20 for a byte of kLineBreaker. A block holds at most 512 of each, so the counts never
-// reach the next one's bits.
-constexpr std::uint32_t kLfUnit = 1;
-constexpr std::uint32_t kCrUnit = 1u << 10;
-constexpr std::uint32_t kBreakerUnit = 1u << 20;
-constexpr std::array<std::uint32_t, 256> line_counts() {
-  std::array<std::uint32_t, 256> t{};
+// For each byte value: bit 0 for an LF, bit 1 for a CR, bit 2 for a byte of kLineBreaker.
+constexpr std::uint8_t kLfBit = 1;
+constexpr std::uint8_t kCrBit = 2;
+constexpr std::uint8_t kBreakerBit = 4;
+constexpr std::array<std::uint8_t, 256> line_bits() {
+  std::array<std::uint8_t, 256> t{};
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    t[byte] = (byte == '\n' ? kLfUnit : 0) | (byte == '\r' ? kCrUnit : 0) |
-              (kLineBreaker.has(byte) ? kBreakerUnit : 0);
+    t[byte] = static_cast<std::uint8_t>((byte == '\n' ? kLfBit : 0) | (byte == '\r' ? kCrBit : 0) |
+                                        (kLineBreaker.has(byte) ? kBreakerBit : 0));
   }
   return t;
 }
-constexpr std::array<std::uint32_t, 256> kLineCounts = line_counts();
+constexpr std::array<std::uint8_t, 256> kLineBits = line_bits();
 
 struct Scalar {
   // The LFs of a full block into lfs, and their count; false when it is not whole lines. One
-  // pass counts the CRs and the bytes that break lines and lists the LFs; then the block is
-  // whole lines exactly when it holds no such byte, every LF but a first byte has its CR
-  // before it, and there are as many CRs before the last byte as LFs after the first. (Every
-  // such LF then takes one of those CRs, and each of them has its LF.)
+  // pass adds up the bytes' bits, notes any byte that breaks lines and lists the LFs; then the
+  // block is whole lines exactly when it holds no such byte, every LF but a first byte has its
+  // CR before it, and there are as many CRs before the last byte as LFs after the first.
+  // (Every such LF then takes one of those CRs, and each of them has its LF.)
   static bool list_lines(const std::uint8_t* block, std::uint16_t* lfs, std::size_t& count) {
-    std::uint32_t sums = 0;
+    std::size_t sum = 0;  // LFs + 2 * CRs, while no byte breaks lines
+    unsigned seen = 0;
     std::size_t n = 0;
     for (std::size_t i = 0; i < kBytes; ++i) {
-      const std::uint32_t counts = kLineCounts[block[i]];
-      sums += counts;
+      const unsigned bits = kLineBits[block[i]];
+      sum += bits;
+      seen |= bits;
       lfs[n] = static_cast<std::uint16_t>(i);  // kept only when it is an LF
-      n += counts & kLfUnit;
+      n += bits & kLfBit;
     }
     count = n;
-    if (sums >= kBreakerUnit) return false;
+    if ((seen & kBreakerBit) != 0) return false;
     const std::size_t first = block[0] == '\n' ? 1 : 0;
     for (std::size_t k = first; k < n; ++k) {
       if (block[lfs[k] - 1] != '\r') return false;
     }
-    const std::size_t crs = (sums / kCrUnit) - (block[kBytes - 1] == '\r' ? 1 : 0);
+    const std::size_t crs = (sum - n) / 2 - (block[kBytes - 1] == '\r' ? 1 : 0);
     return crs == n - first;
   }
 };
