@@ -4,6 +4,7 @@
 // byte_classes.hpp.
 #include "convert/block_index.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <initializer_list>
@@ -63,6 +64,53 @@ struct Portable {
         bits |= MaskWord{kUnquotedStop.has(bytes[w * kMaskBits + k])} << k;
       stops[w] = bits & valid_bits(w, len);
     }
+  }
+};
+
+// Byte by byte as well, for a processor without vector compares, where building the masks
+// costs more than all the rest of the conversion: one table gives each byte's class, the
+// verdict and the list of LFs come out of one pass, and only a block that is not whole lines
+// gets its stop marks, as the byte-by-byte way makes them.
+// For each byte value: bit 0 for an LF, bit 1 for a CR, bit 2 for a byte of kLineBreaker.
+constexpr std::uint8_t kLfBit = 1;
+constexpr std::uint8_t kCrBit = 2;
+constexpr std::uint8_t kBreakerBit = 4;
+constexpr std::array<std::uint8_t, 256> line_bits() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    t[byte] = static_cast<std::uint8_t>((byte == '\n' ? kLfBit : 0) | (byte == '\r' ? kCrBit : 0) |
+                                        (kLineBreaker.has(byte) ? kBreakerBit : 0));
+  }
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kLineBits = line_bits();
+
+struct Scalar {
+  // The LFs of a full block into lfs, and their count; false when it is not whole lines. One
+  // pass adds up the bytes' bits, notes any byte that breaks lines and lists the LFs; then the
+  // block is whole lines exactly when it holds no such byte, every LF but a first byte has its
+  // CR before it, and there are as many CRs before the last byte as LFs after the first.
+  // (Every such LF then takes one of those CRs, and each of them has its LF.)
+  static bool list_lines(const std::uint8_t* block, std::uint16_t* lfs, std::size_t& count) {
+    std::size_t sum = 0;  // LFs + 2 * CRs, while no byte breaks lines
+    unsigned seen = 0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kBytes; ++i) {
+      const unsigned bits = kLineBits[block[i]];
+      sum += bits;
+      seen |= bits;
+      lfs[n] = static_cast<std::uint16_t>(i);  // kept only when it is an LF
+      n += bits & kLfBit;
+    }
+    count = n;
+    if ((seen & kBreakerBit) != 0) return false;
+    const std::size_t first = block[0] == '\n' ? 1 : 0;
+    for (std::size_t k = first; k < n; ++k) {
+      if (block[lfs[k] - 1] != '\r') return false;
+    }
+    const std::size_t crs = (sum - n) / 2 - (block[kBytes - 1] == '\r' ? 1 : 0);
+    return crs == n - first;
   }
 };
 
@@ -241,18 +289,30 @@ void index_with(const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   index.lf_count = 0;
   index.whole_lines = false;
   if (len == kBytes) {
-    MaskWord lf[kWords];
-    if (Way::lf_marks(bytes, lf)) {
-      index.whole_lines = true;
-      index.lf_count = Way::list_bits(lf, index.lfs);
-      return;
+    if constexpr (requires(std::size_t n) { Way::list_lines(bytes, index.lfs, n); }) {
+      if (Way::list_lines(bytes, index.lfs, index.lf_count)) {
+        index.whole_lines = true;
+        return;
+      }
+      index.lf_count = 0;
+    } else {
+      MaskWord lf[kWords];
+      if (Way::lf_marks(bytes, lf)) {
+        index.whole_lines = true;
+        index.lf_count = Way::list_bits(lf, index.lfs);
+        return;
+      }
     }
   }
   if (const void* mark = std::memchr(bytes, kEndOfData, len)) {
     index.len = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - bytes);
     index.mark_seen = true;
   }
-  Way::stop_marks(bytes, index.len, index.stops);
+  if constexpr (requires { &Way::stop_marks; }) {
+    Way::stop_marks(bytes, index.len, index.stops);
+  } else {
+    Portable::stop_marks(bytes, index.len, index.stops);
+  }
 }
 
 using IndexFn = void (*)(const std::uint8_t*, std::size_t, BlockIndex&);
@@ -271,6 +331,8 @@ IndexFn way_fn(IndexWay way) {
 #endif
     case IndexWay::kPortable:
       return index_with<Portable>;
+    case IndexWay::kScalar:
+      return index_with<Scalar>;
   }
   return nullptr;
 }
@@ -279,7 +341,7 @@ IndexFn best_way() {
   for (IndexWay way : {IndexWay::kAvx2, IndexWay::kSse2}) {
     if (IndexFn fn = way_fn(way)) return fn;
   }
-  return index_with<Portable>;
+  return index_with<Scalar>;
 }
 
 }  // namespace

@@ -46,10 +46,12 @@ struct BlockIndex {
 // a copy of it would cost as much as a good part of the indexing.
 void index_block(const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 
-// The ways index_block may go, for the tests that compare them: byte by byte, 16 bytes at a
-// time (SSE2, every x86-64) and 32 at a time (AVX2, chosen when the processor has it). A way
-// that this build or processor lacks is reported as not available.
-enum class IndexWay { kPortable, kSse2, kAvx2 };
+// The ways index_block may go, for the tests that compare them: byte by byte (the definition
+// the others are held to), byte by byte through one class table with the LFs listed as they
+// are met (chosen where there is no vector way, as on a 386), 16 bytes at a time (SSE2, every
+// x86-64) and 32 at a time (AVX2, chosen when the processor has it). A way that this build or
+// processor lacks is reported as not available.
+enum class IndexWay { kPortable, kScalar, kSse2, kAvx2 };
 bool index_way_available(IndexWay way);
 void index_block_by(IndexWay way, const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 

@@ -17,7 +17,8 @@ using convert::BlockIndex;
 using convert::IndexWay;
 
 constexpr std::size_t kBytes = BlockIndex::kBytes;
-constexpr IndexWay kWays[] = {IndexWay::kPortable, IndexWay::kSse2, IndexWay::kAvx2};
+constexpr IndexWay kWays[] = {IndexWay::kPortable, IndexWay::kScalar, IndexWay::kSse2,
+                              IndexWay::kAvx2};
 
 // A block buffer: the block, and the read slack after it.
 struct Block {
