@@ -97,19 +97,24 @@ class DosSystem final : public System {
   }
 
   // A file that takes fewer bytes than asked is on a full disk; a character device that does
-  // has failed.
+  // has failed. More than one call takes is written in pieces.
   Moved write(Handle h, const void* buf, size_t n) override {
-    const uint16_t ask = call_size(n);
-    dos::begin_call();
-    const dos::Result wrote = dos::write(dos_handle(h), buf, ask);
-    const uint32_t address = dos::address_of(wrote.site);
-    if (const auto failure = dos::failure_of(wrote)) return {0, failure, false, address};
-    if (wrote.value < n) {
-      const FailureKind kind =
-          dos::is_character_device(dos_handle(h)) ? FailureKind::kDeviceIo : FailureKind::kDiskFull;
-      return {wrote.value, kind, false, address};
-    }
-    return {wrote.value, std::nullopt};
+    const auto* bytes = static_cast<const uint8_t*>(buf);
+    size_t done = 0;
+    do {
+      const uint16_t ask = call_size(n - done);
+      dos::begin_call();
+      const dos::Result wrote = dos::write(dos_handle(h), bytes + done, ask);
+      const uint32_t address = dos::address_of(wrote.site);
+      if (const auto failure = dos::failure_of(wrote)) return {done, failure, false, address};
+      done += wrote.value;
+      if (wrote.value < ask) {
+        const FailureKind kind = dos::is_character_device(dos_handle(h)) ? FailureKind::kDeviceIo
+                                                                         : FailureKind::kDiskFull;
+        return {done, kind, false, address};
+      }
+    } while (done < n);
+    return {done, std::nullopt};
   }
 
   // A zero-byte write cuts a file where its pointer stands, so the pointer goes to 0 first.
@@ -132,8 +137,8 @@ class DosSystem final : public System {
 
   // DOS knows a file by its full path: the list is the open PWRD file when the core resolved
   // both names to the same one, once each part is cut to eight and three bytes, as DOS does
-  // when it opens a name, and its blanks dropped, as DOSBox does. A handle that was not opened here cannot be told apart from
-  // the list, so it counts as the list.
+  // when it opens a name, and its blanks dropped, as DOSBox does. A handle that was not opened here
+  // cannot be told apart from the list, so it counts as the list.
   bool is_same_file(Handle h, const char* list_path) override {
     return h != pwrd_handle_ || dos::same_shaped_path(pwrd_path_, list_path);
   }
