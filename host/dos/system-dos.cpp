@@ -166,7 +166,7 @@ class DosSystem final : public System {
  private:
   void keep_path(uint16_t handle, const char* path) {
     size_t i = 0;
-    for (; path[i] != '\0' && i < kMaxPath; ++i) pwrd_path_[i] = path[i];
+    for (; i < kMaxPath && path[i] != '\0'; ++i) pwrd_path_[i] = path[i];
     pwrd_path_[i] = '\0';
     pwrd_handle_ = handle;
   }
