@@ -101,9 +101,15 @@ void every_value(benchmark::State& state, const std::string& input) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
-void BM_EveryValueOrdinary(benchmark::State& state) { every_value(state, ordinary_records(8 << 20)); }
-void BM_EveryValueQuoted(benchmark::State& state) { every_value(state, quoted_fields(8 << 20)); }
-void BM_EveryValueLong(benchmark::State& state) { every_value(state, long_fields(8 << 20)); }
+void BM_EveryValueOrdinary(benchmark::State& state) {
+  every_value(state, ordinary_records(8 << 20));
+}
+void BM_EveryValueQuoted(benchmark::State& state) {
+  every_value(state, quoted_fields(8 << 20));
+}
+void BM_EveryValueLong(benchmark::State& state) {
+  every_value(state, long_fields(8 << 20));
+}
 
 BENCHMARK(BM_ConvertRecords);
 BENCHMARK(BM_EveryValueOrdinary);

@@ -90,7 +90,6 @@ void keep_standard_streams() {
   }
 }
 
-
 ConsoleStreams standard_streams() {
   return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, posix::is_console(STDIN_FILENO),
                         posix::is_console(STDOUT_FILENO)};
