@@ -237,19 +237,25 @@ wait_file ended && expect_file bgstatus '0\n' && expect_file out.txt "$PROMPT$WO
   expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
   { ! screen | grep -q "Do you use" || { fail "the background run drew on the terminal"; false; }; } && pass
 
+# Stops the tool (its pid in ./pid), writes what a shell writes meanwhile (its report of the
+# stop in a pen of its own, the cursor shown, a prompt), takes the line mode back when asked,
+# and continues the tool.
+stop_and_continue() {
+  local tty
+  kill -STOP "$(cat pid)"
+  tty=$(tm display -p '#{pane_tty}')
+  [ "${1:-}" = line-mode ] && stty -F "$tty" icanon echo
+  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
+  wait_text "Stopped" && kill -CONT "$(cat pid)"
+}
+
 begin "SIGCONT after an outside stop restores single-key mode and draws in the tool's own rows"
 lines A 1 18 >PWRD
 printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
 start 80
 wait_text "Do you use" && wait_file pid && {
-  kill -STOP "$(cat pid)"
-  # Meanwhile the shell takes its line mode back and reports the stop: the cursor moves,
-  # the pen changes and the cursor shows. The key after the continue must answer alone.
-  tty=$(tm display -p '#{pane_tty}')
-  stty -F "$tty" icanon echo
-  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n' >"$tty"
-  wait_text "Stopped"
-  kill -CONT "$(cat pid)"
+  # The key after the continue must answer alone, though the shell took its line mode back.
+  stop_and_continue line-mode
   sleep 0.2
   tm send-keys y
   wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
@@ -267,11 +273,7 @@ mkfifo feed
 printf 'sh -c '"'"'echo $$ >pid; exec "$0" feed'"'"' "%s"\n' "$T" >pane.sh
 start 80
 wait_text "Do you use" && tm send-keys y && wait_text "Working" && wait_file pid && {
-  kill -STOP "$(cat pid)"
-  tty=$(tm display -p '#{pane_tty}')
-  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
-  wait_text "Stopped"
-  kill -CONT "$(cat pid)"
+  stop_and_continue
   exec 7>feed
   lines A 1 18 >&7
   exec 7>&-
@@ -284,11 +286,7 @@ lines A 1 24 >PWRD
 printf 'sh -c '"'"'echo $$ >pid; exec prlimit --fsize=0 "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
 start 80
 wait_text "Do you use" && tm send-keys y && wait_text "Hit any key" && wait_file pid && {
-  kill -STOP "$(cat pid)"
-  tty=$(tm display -p '#{pane_tty}')
-  printf '\r\n\n\033[33m[1]+  Stopped\033[?25h\r\n$ fg\r\n' >"$tty"
-  wait_text "Stopped"
-  kill -CONT "$(cat pid)"
+  stop_and_continue
   sleep 0.3
   tm send-keys x
   wait_file ended && same_settings &&
