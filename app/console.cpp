@@ -21,9 +21,11 @@ std::uint8_t Console::attribute() const {
   return static_cast<std::uint8_t>(background_ * 16 + foreground_);
 }
 
-void Console::record(Op op, int colour, std::string_view text) {
+// Every operation is kept in the log, then done; a replay does the same entries again.
+void Console::run(const Entry& e) {
   redraw_if_lost();
-  if (logged_ < log_.size()) log_[logged_++] = Entry{op, colour, text};
+  if (logged_ < log_.size()) log_[logged_++] = e;
+  apply(e);
 }
 
 void Console::redraw_if_lost() {
@@ -39,25 +41,19 @@ void Console::redraw_if_lost() {
 }
 
 void Console::clear_screen() {
-  record(Op::kClear, 0, {});
-  apply(log_[logged_ - 1]);
+  run({Op::kClear, 0, {}});
 }
 
 void Console::set_text_colour(int colour) {
-  record(Op::kColour, colour, {});
-  foreground_ = colour;
+  run({Op::kColour, colour, {}});
 }
 
 void Console::write_line(std::string_view text) {
-  record(Op::kLine, 0, text);
-  put_line(text);
+  run({Op::kLine, 0, text});
 }
 
 void Console::write_raw(std::string_view bytes) {
-  record(Op::kRaw, 0, bytes);
-  (void)screen_.flush();
-  const host::Moved wrote = sys_.write(out_, bytes.data(), bytes.size());
-  if (wrote.ended) host::end_on_request();
+  run({Op::kRaw, 0, bytes});
 }
 
 void Console::apply(const Entry& e) {
@@ -74,10 +70,12 @@ void Console::apply(const Entry& e) {
     case Op::kLine:
       put_line(e.text);
       break;
-    case Op::kRaw:
+    case Op::kRaw: {
       (void)screen_.flush();
-      (void)sys_.write(out_, e.text.data(), e.text.size());
+      const host::Moved wrote = sys_.write(out_, e.text.data(), e.text.size());
+      if (wrote.ended) host::end_on_request();
       break;
+    }
   }
 }
 

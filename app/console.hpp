@@ -48,7 +48,7 @@ class Console {
 
   std::uint8_t attribute() const;
   void line_end();
-  void record(Op op, int colour, std::string_view text);
+  void run(const Entry& e);
   void apply(const Entry& e);
   void put_line(std::string_view text);
   void write_redirected(std::string_view text);

@@ -98,24 +98,25 @@ void Ending::key_wait() {
 
 // Closes every open file; a request to end meanwhile waits for the files to be closed. A
 // failure of a closing is reported, and the next pass closes what is left: each pass closes
-// at least one file for good, so this ends.
-void Ending::close_files() {
+// at least one file for good, so this ends. True when a closing failed.
+bool Ending::close_files() {
   closing_ = true;
   process_.hold_requests(true);
+  bool failed = false;
   while (const std::optional<host::Failure> failure = files_.close_all()) {
     last_resort_report(*failure);
-    failure_pending_ = true;
+    failed = true;
   }
   process_.hold_requests(false);
   closing_ = false;
+  return failed;
 }
 
 void Ending::end_run(bool failure_pending) {
   handling_ = true;
-  failure_pending_ = failure_pending;
-  close_files();
+  failure_pending = close_files() || failure_pending;
   if (process_.pending_request() != 0) finish();
-  if (failure_pending_ && streams_.in_is_console && streams_.out_is_console) key_wait();
+  if (failure_pending && streams_.in_is_console && streams_.out_is_console) key_wait();
   finish();
 }
 

@@ -59,7 +59,7 @@ class Ending final : public convert::Trap {
 
  private:
   void last_resort_report(host::Failure failure);
-  void close_files();
+  bool close_files();
   void key_wait();
   [[noreturn]] void finish();
 
@@ -72,7 +72,6 @@ class Ending final : public convert::Trap {
   bool armed_ = false;
   bool handling_ = false;
   bool closing_ = false;
-  bool failure_pending_ = false;
   // The report lines stay in the console's log, so each keeps its own storage.
   std::array<ReportLine, 4> reports_{};
   std::size_t report_count_ = 0;

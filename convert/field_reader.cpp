@@ -61,11 +61,7 @@ std::size_t FieldReader::next_stop(std::size_t from) const {
 // The value as it is collected.
 
 void ValueSink::keep(std::uint8_t b) {
-  if (room_ != nullptr) {
-    if (size_ < room_->cap) {
-      room_->data[size_] = static_cast<char>(b);
-    }
-  }
+  if (room_ != nullptr && size_ < room_->cap) room_->data[size_] = static_cast<char>(b);
   ++size_;
 }
 

@@ -97,25 +97,7 @@ awk -v ns=$(($(date +%s%N) - started)) 'BEGIN { printf "one DOSBox start for the
 rc2=$?
 cd "$root/c" || exit 1
 
-PASS=0
-FAIL=0
-CASE=
-begin() { CASE=$1; }
-pass() { PASS=$((PASS + 1)); printf 'ok    %s\n' "$CASE"; }
-fail() { FAIL=$((FAIL + 1)); printf 'FAIL  %s: %s\n' "$CASE" "$1"; }
-# expect FILE LINE...: FILE holds exactly these lines, each ended by CR LF.
-expect() {
-  local file=$1 want
-  shift
-  want=$(mktemp "$root/want.XXXXXX")
-  [ $# -eq 0 ] || printf '%s\r\n' "$@" >"$want"
-  if [ ! -e "$file" ]; then fail "$file missing"; return 1; fi
-  if ! cmp -s "$file" "$want"; then
-    fail "$file differs"
-    diff <(tr -d '\r' <"$want") <(tr -d '\r' <"$file") | head -20 | sed 's/^/    /'
-    return 1
-  fi
-}
+. "$here/judge.sh"
 # expect_checks FILE NAME...: every named check passed, and FILE has no other check lines.
 expect_checks() {
   local file=$1 got want
@@ -129,7 +111,6 @@ expect_checks() {
     return 1
   fi
 }
-line_of() { tr -d '\r' <"$1" | grep -m1 "^$2" ; }
 
 begin "the batch ran to its end within the time bound"
 [ "$rc" = 0 ] && [ -e END.TXT ] && pass || fail "dosbox-run.sh gave $rc"
@@ -266,5 +247,4 @@ elif expect "$root/c2/FULLE.TXT" "ok create" \
   fsck.fat -n "$root/e.img" >/dev/null && pass || fail "fsck.fat finds errors in the image"
 fi
 
-printf '\n%d passed, %d failed\n' "$PASS" "$FAIL"
-[ "$FAIL" -eq 0 ]
+finish

@@ -234,39 +234,19 @@ rc_w2=$?
 W2=$C
 
 # --- judging -----------------------------------------------------------------------------
-PASS=0
-FAIL=0
-CASE=
-begin() { CASE=$1; }
-pass() { PASS=$((PASS + 1)); printf 'ok    %s\n' "$CASE"; }
-fail() { FAIL=$((FAIL + 1)); printf 'FAIL  %s: %s\n' "$CASE" "$1"; }
-# expect FILE LINE...: FILE holds exactly these lines, each ended by CR LF (none: empty).
-expect() {
-  local file=$1 want
-  shift
-  want=$(mktemp "$root/want.XXXXXX")
-  [ $# -eq 0 ] || printf '%s\r\n' "$@" >"$want"
-  if [ ! -e "$file" ]; then fail "${file#"$root"/} missing"; return 1; fi
-  if ! cmp -s "$file" "$want"; then
-    fail "${file#"$root"/} differs"
-    diff <(tr -d '\r' <"$want") <(tr -d '\r' <"$file") | head -20 | sed 's/^/    /'
-    return 1
-  fi
-}
-absent() { [ ! -e "$1" ] || { fail "${1#"$root"/} exists"; return 1; }; }
-line_of() { tr -d '\r' <"$1" 2>/dev/null | grep -m1 "^$2"; }
+. "$here/judge.sh"
 # want_screen MODE COLS ROWS CROW CCOL SHAPE [ROW|TEXT|ATTR]...: SCRDUMP's lines for a screen
 # blank in 07 but for the rows given (from 1), each TEXT in ATTR; the cursor at CROW, CCOL
 # (from 1), SHAPE "ss ee".
 want_screen() {
-  local mode=$1 cols=$2 rows=$3 crow=$4 ccol=$5 shape=$6 r spec text attr a
+  local mode=$1 cols=$2 rows=$3 crow=$4 ccol=$5 shape=$6 r row text attr a i
   shift 6
   local -A texts=() attrs=()
-  for spec in "$@"; do
-    r=${spec%%|*}
-    spec=${spec#*|}
-    texts[$r]=${spec%|*}
-    attrs[$r]=${spec##*|}
+  for row in "$@"; do  # ROW|TEXT|ATTR
+    r=${row%%|*}
+    row=${row#*|}
+    texts[$r]=${row%|*}
+    attrs[$r]=${row##*|}
   done
   printf 'MODE %s COLUMNS %d ROWS %d PAGE 0\n' "$mode" "$cols" "$rows"
   printf 'CURSOR %02X %02X SHAPE %s\n' $((crow - 1)) $((ccol - 1)) "$shape"
@@ -488,5 +468,4 @@ w_segment=$(line_of W.TXT SEGMENT | awk '{print $2}')
   expect W.OUT "$PROMPT" "$WORKING" '' "$ERROR" '' "Disk full$REPORT_TAIL$w_segment:$write_site" &&
   expect WK.TXT 'KEY 1E61' 'LEFT 0' && whole_blocks "$root/w2.img" 2048 && pass
 
-printf '\n%d passed, %d failed\n' "$PASS" "$FAIL"
-[ "$FAIL" -eq 0 ]
+finish
