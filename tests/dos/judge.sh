@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # root: the scratch directory of the sourcing script
 # The judging half of a DOS test script: DOSBox has run the whole batch, and each case is
 # then judged by the files it left. The script that sources this sets root, its scratch
 # directory. A pass/fail tally, and byte-exact comparisons of the DOS text files.
