@@ -74,18 +74,7 @@ PY
 
 echo "== 2 MB PWRD: the tool against FLOOR, one start each, $rounds rounds"
 mkdir "$root/empty" "$root/tool" "$root/floor"
-python3 - "$root/tool/PWRD" <<'PY'
-import random, sys
-rng = random.Random(2)
-out = bytearray()
-while len(out) < 2 * 1024 * 1024:
-    fields = [b"USER%d" % rng.randrange(100000), b"%d" % rng.randrange(1, 120)]
-    fields += [b"%d" % rng.randrange(0, 100) for _ in range(3)]
-    fields.append(b"%d" % rng.randrange(0, 50))
-    fields += [b"%d" % rng.randrange(0, 10) for _ in range(12)]
-    out += b"".join(f + b"\r\n" for f in fields)
-open(sys.argv[1], "wb").write(bytes(out))
-PY
+python3 "$src/bench/dos/make-pwrd.py" "$root/tool/PWRD"
 cp "$root/tool/PWRD" "$root/floor/PWRD"
 cp "$build/TIERSYNC.COM" "$root/tool/"
 cp "$programs/FLOOR.COM" "$root/floor/"

@@ -12,7 +12,7 @@ set(CMAKE_ASM_COMPILER gcc)
 set(CMAKE_LINKER ld)
 set(CMAKE_OBJCOPY objcopy)
 
-set(TIERSYNC_DOS_FLAGS "-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
+set(TIERSYNC_DOS_FLAGS "-m16 -march=i386 -Os -ffreestanding -fbuiltin -fno-exceptions -fno-rtti \
 -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pie -fno-stack-protector \
 -mpreferred-stack-boundary=2 -fomit-frame-pointer -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "${TIERSYNC_DOS_FLAGS}")

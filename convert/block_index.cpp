@@ -68,49 +68,66 @@ struct Portable {
 };
 
 // Byte by byte as well, for a processor without vector compares, where building the masks
-// costs more than all the rest of the conversion: one table gives each byte's class, the
-// verdict and the list of LFs come out of one pass, and only a block that is not whole lines
-// gets its stop marks, as the byte-by-byte way makes them.
-// For each byte value: bit 0 for an LF, bit 1 for a CR, bit 2 for a byte of kLineBreaker.
-constexpr std::uint8_t kLfBit = 1;
-constexpr std::uint8_t kCrBit = 2;
-constexpr std::uint8_t kBreakerBit = 4;
-constexpr std::array<std::uint8_t, 256> line_bits() {
-  std::array<std::uint8_t, 256> t{};
+// costs more than all the rest of the conversion: one scan over the plain bytes, which stops
+// only at a byte that ends or breaks lines, and only a block that is not whole lines gets its
+// stop marks, as the byte-by-byte way makes them.
+// For each byte value: true for an LF, a CR and each byte of kLineBreaker.
+constexpr std::array<bool, 256> scan_stops() {
+  std::array<bool, 256> t{};
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    t[byte] = static_cast<std::uint8_t>((byte == '\n' ? kLfBit : 0) | (byte == '\r' ? kCrBit : 0) |
-                                        (kLineBreaker.has(byte) ? kBreakerBit : 0));
+    t[byte] = byte == '\n' || byte == '\r' || kLineBreaker.has(byte);
   }
   return t;
 }
-constexpr std::array<std::uint8_t, 256> kLineBits = line_bits();
+constexpr std::array<bool, 256> kScanStops = scan_stops();
+// The byte that the scan puts after the block, so that it needs no test for the block's end.
+constexpr std::uint8_t kScanEnd = 0;
+static_assert(kScanStops[kScanEnd]);
+static_assert(kReadSlack >= 2, "the scan reads a pair at the byte after the block");
+
+// The two bytes at p, as one word in memory order.
+std::uint16_t pair_at(const std::uint8_t* p) {
+  std::uint16_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+constexpr std::uint16_t kCrLf = std::endian::native == std::endian::little
+                                    ? static_cast<std::uint16_t>('\n' << 8 | '\r')
+                                    : static_cast<std::uint16_t>('\r' << 8 | '\n');
 
 struct Scalar {
-  // The LFs of a full block into lfs, and their count; false when it is not whole lines. One
-  // pass adds up the bytes' bits, notes any byte that breaks lines and lists the LFs; then the
-  // block is whole lines exactly when it holds no such byte, every LF but a first byte has its
-  // CR before it, and there are as many CRs before the last byte as LFs after the first.
-  // (Every such LF then takes one of those CRs, and each of them has its LF.)
-  static bool list_lines(const std::uint8_t* block, std::uint16_t* lfs, std::size_t& count) {
-    std::size_t sum = 0;  // LFs + 2 * CRs, while no byte breaks lines
-    unsigned seen = 0;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < kBytes; ++i) {
-      const unsigned bits = kLineBits[block[i]];
-      sum += bits;
-      seen |= bits;
-      lfs[n] = static_cast<std::uint16_t>(i);  // kept only when it is an LF
-      n += bits & kLfBit;
+  // The first byte at or after p that is one of kScanStops, four bytes a step.
+  static const std::uint8_t* skip_plain(const std::uint8_t* p) {
+    for (;; p += 4) {
+      if (kScanStops[p[0]]) return p;
+      if (kScanStops[p[1]]) return p + 1;
+      if (kScanStops[p[2]]) return p + 2;
+      if (kScanStops[p[3]]) return p + 3;
     }
-    count = n;
-    if ((seen & kBreakerBit) != 0) return false;
-    const std::size_t first = block[0] == '\n' ? 1 : 0;
-    for (std::size_t k = first; k < n; ++k) {
-      if (block[lfs[k] - 1] != '\r') return false;
+  }
+
+  // The LFs of a full block into lfs, and their count; false when it is not whole lines. An LF
+  // as the first byte ends a line of the block before. From there, every byte that the scan
+  // stops at must start a CR LF pair, until it reaches the byte after the block, which it
+  // writes itself; a CR as the last byte has its LF in the next block.
+  static bool list_lines(std::uint8_t* block, std::uint16_t* lfs, std::size_t& count) {
+    std::uint8_t* const end = block + kBytes;
+    *end = kScanEnd;
+    std::uint16_t* out = lfs;
+    const std::uint8_t* p = block;
+    if (*p == '\n') {
+      *out++ = 0;
+      ++p;
     }
-    const std::size_t crs = (sum - n) / 2 - (block[kBytes - 1] == '\r' ? 1 : 0);
-    return crs == n - first;
+    for (;;) {
+      p = skip_plain(p);
+      if (pair_at(p) != kCrLf) break;
+      *out++ = static_cast<std::uint16_t>(p + 1 - block);
+      p += 2;
+    }
+    count = static_cast<std::size_t>(out - lfs);
+    return p == end || (p + 1 == end && *p == '\r');
   }
 };
 
@@ -283,7 +300,7 @@ bool has_avx2() {
 // is never split at a stop byte); any other block is cut at its end-of-data mark, and its
 // stop bytes are marked.
 template <typename Way>
-void index_with(const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
+void index_with(std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   index.len = len;
   index.mark_seen = false;
   index.lf_count = 0;
@@ -315,7 +332,7 @@ void index_with(const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   }
 }
 
-using IndexFn = void (*)(const std::uint8_t*, std::size_t, BlockIndex&);
+using IndexFn = void (*)(std::uint8_t*, std::size_t, BlockIndex&);
 
 IndexFn way_fn(IndexWay way) {
   switch (way) {
@@ -349,7 +366,7 @@ IndexFn best_way() {
 // Chosen at the first block; a plain pointer, as the run has one thread.
 static IndexFn g_best = nullptr;
 
-void index_block(const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
+void index_block(std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   if (g_best == nullptr) g_best = best_way();
   g_best(bytes, len, index);
 }
@@ -358,7 +375,7 @@ bool index_way_available(IndexWay way) {
   return way_fn(way) != nullptr;
 }
 
-void index_block_by(IndexWay way, const std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
+void index_block_by(IndexWay way, std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   way_fn(way)(bytes, len, index);
 }
 

@@ -42,17 +42,18 @@ struct BlockIndex {
 };
 
 // Indexes the len bytes (at most kBytes) at bytes, which must be readable for kBytes +
-// kReadSlack bytes. The index is written in place: it is read many times for each block, and
-// a copy of it would cost as much as a good part of the indexing.
-void index_block(const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
+// kReadSlack bytes; the byte after the block is the index's own, which it may overwrite. The
+// index is written in place: it is read many times for each block, and a copy of it would cost
+// as much as a good part of the indexing.
+void index_block(std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 
 // The ways index_block may go, for the tests that compare them: byte by byte (the definition
-// the others are held to), byte by byte through one class table with the LFs listed as they
-// are met (chosen where there is no vector way, as on a 386), 16 bytes at a time (SSE2, every
+// the others are held to), one scan over the plain bytes with the LFs listed as they are met
+// (chosen where there is no vector way, as on a 386), 16 bytes at a time (SSE2, every
 // x86-64) and 32 at a time (AVX2, chosen when the processor has it). A way that this build or
 // processor lacks is reported as not available.
 enum class IndexWay { kPortable, kScalar, kSse2, kAvx2 };
 bool index_way_available(IndexWay way);
-void index_block_by(IndexWay way, const std::uint8_t* bytes, std::size_t len, BlockIndex& index);
+void index_block_by(IndexWay way, std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 
 }  // namespace convert

@@ -25,7 +25,8 @@ struct Block {
   std::uint8_t bytes[kBytes + convert::kReadSlack];
 };
 
-BlockIndex index_by(IndexWay way, const Block& b, std::size_t len) {
+// The block is copied, as a way may write the byte after it.
+BlockIndex index_by(IndexWay way, Block b, std::size_t len) {
   BlockIndex index;
   std::fill_n(reinterpret_cast<unsigned char*>(&index), sizeof index, 0xA5);  // no leftovers
   convert::index_block_by(way, b.bytes, len, index);

@@ -5,7 +5,7 @@
 # seam's own functions. Needs Debian's g++-multilib (the 32-bit headers that -m16 uses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
+flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fbuiltin -fno-exceptions -fno-rtti
        -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pie
        -DTIERSYNC_HOST_DOS -Wall -Wextra -Werror -I.)
 out=$(mktemp -d)

@@ -118,8 +118,9 @@ begin "the batch ran to its end within the time bound"
 services=(bss-zero stack-ours memory-shrunk break-set vector-set current-directory create write
   seek-end seek-start read read-at-end seek-back zero-write-cuts close open-read
   write-read-only-fails close-twice-fails open-missing open-no-path cursor-set cursor-restored
-  buffer-holds-15 test-key keys-in-order buffer-empty critical-handler divide-handler memcpy
-  memmove-up memmove-down memmove-clears-direction memset memset-zero-length memcmp memchr)
+  buffer-holds-15 test-key keys-in-order buffer-empty critical-handler divide-handler
+  memcpy-memset-every-length memcpy memmove-up memmove-down memmove-clears-direction memset
+  memset-zero-length memcmp memcmp-first-difference memchr memchr-first-and-last strlen)
 begin "start-up state, INT 21h, INT 10h, INT 16h and memory functions, run twice"
 # The second run finds the first one's .bss and stack contents in memory: .bss must be zero.
 expect_checks SVC1.TXT "${services[@]}" && expect_checks SVC2.TXT "${services[@]}" && pass
