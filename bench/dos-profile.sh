@@ -19,11 +19,13 @@ grep -q 'Done!' "$root/OUT.TXT" || { echo "the tool did not finish under PROF" >
 nm -n --defined-only -C "$build/TIERSYNC.ELF" >"$root/symbols"
 python3 - "$root/SAMPLES.TXT" "$root/symbols" "$top" <<'PY'
 import bisect, collections, sys
-samples, service = {}, 0
+samples, service, other = {}, 0, 0
 for line in open(sys.argv[1]):
     w = line.split()
     if w[0] == "SERVICE":
         service = int(w[1])
+    elif w[0] == "OTHER":
+        other = int(w[1])
     elif w[0] != "SEGMENT":
         samples[int(w[0], 16)] = int(w[1])
 starts, names = [], []
@@ -40,7 +42,8 @@ for at, n in samples.items():
     by_function[names[i] if i >= 0 else "?"] += n
 tool = sum(by_function.values())
 total = tool + service
-print("samples: %d in the tool, %d in the BIOS and DOS (%.1f%%)" % (tool, service, 100.0 * service / total))
+print("samples: %d in the tool, %d in the BIOS and DOS (%.1f%%; %d of them below A000h)"
+      % (tool, service, 100.0 * service / total, other))
 for name, n in by_function.most_common(int(sys.argv[3])):
     print("%6.1f%% %6d  %s" % (100.0 * n / total, n, name))
 PY

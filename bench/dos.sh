@@ -8,6 +8,7 @@
 #   - a 2 MB PWRD converted against FLOOR.COM copying the same file in 512-byte blocks, one
 #     DOSBox start each, with an empty start in every round for what a start costs; the
 #     ratio is the median of the rounds' (tool - empty) / (floor - empty). Target: at most 2.
+#     The rounds run at cycles=fixed 100000, the tests' setting, and again at 50000.
 # Usage: bench/dos.sh [BUILD-DIR (build-dos)] [ROUNDS (5)]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -82,26 +83,35 @@ printf 'y' >"$root/tool/Y.TXT"
 printf '@echo off\r\n' >"$root/empty/RUN.BAT"
 printf '@echo off\r\nTIERSYNC PWRD <Y.TXT >OUT.TXT\r\n' >"$root/tool/RUN.BAT"
 printf '@echo off\r\nFLOOR PWRD COPY.BIN\r\n' >"$root/floor/RUN.BAT"
-start_ns() { local t0; t0=$(date +%s%N); "$run" -t 120 "$1"; echo $(($(date +%s%N) - t0)); }
-: >"$root/times"
-for ((r = 1; r <= rounds; r++)); do
-  e=$(start_ns "$root/empty")
-  if ((r % 2)); then t=$(start_ns "$root/tool"); f=$(start_ns "$root/floor"); else
-    f=$(start_ns "$root/floor"); t=$(start_ns "$root/tool"); fi
-  echo "$e $t $f" >>"$root/times"
-done
-grep -q 'Done!' "$root/tool/OUT.TXT" || { echo "the tool did not finish" >&2; exit 1; }
-cmp -s "$root/floor/PWRD" "$root/floor/COPY.BIN" || { echo "FLOOR's copy differs" >&2; exit 1; }
-printf 'PWRD %d bytes; list %d bytes\n' "$(stat -c %s "$root/tool/PWRD")" "$(stat -c %s "$root/tool/LEVELLIM.LST")"
+start_ns() { local t0; t0=$(date +%s%N); "$run" -t 120 -c "$2" "$1"; echo $(($(date +%s%N) - t0)); }
 sort_median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-empty=$(awk '{ print $1 }' "$root/times" | sort_median)
-tool=$(awk '{ print $2 }' "$root/times" | sort_median)
-floor=$(awk '{ print $3 }' "$root/times" | sort_median)
-ratio=$(awk '{ print ($2 - $1) / ($3 - $1) }' "$root/times" | sort_median)
-awk -v e="$empty" -v t="$tool" -v f="$floor" -v r="$ratio" 'BEGIN {
-  printf "start, empty batch: %.3f s; tool: %.3f s (%.3f s beyond the start); floor: %.3f s (%.3f s)\n",
-    e / 1e9, t / 1e9, (t - e) / 1e9, f / 1e9, (f - e) / 1e9
-  printf "tool/floor: %.2f (median of the rounds), %.2f (of the medians); target at most 2: %s\n",
-    r, (t - e) / (f - e), r <= 2 ? "met" : "NOT met"
-  printf "whole starts, the start included: %.2f\n", t / f
-}'
+# One set of rounds at CYCLES, judged against the target.
+measure() {
+  local cycles=$1 times="$root/times.$1"
+  : >"$times"
+  for ((r = 1; r <= rounds; r++)); do
+    e=$(start_ns "$root/empty" "$cycles")
+    if ((r % 2)); then t=$(start_ns "$root/tool" "$cycles"); f=$(start_ns "$root/floor" "$cycles"); else
+      f=$(start_ns "$root/floor" "$cycles"); t=$(start_ns "$root/tool" "$cycles"); fi
+    echo "$e $t $f" >>"$times"
+  done
+  grep -q 'Done!' "$root/tool/OUT.TXT" || { echo "the tool did not finish" >&2; exit 1; }
+  cmp -s "$root/floor/PWRD" "$root/floor/COPY.BIN" || { echo "FLOOR's copy differs" >&2; exit 1; }
+  empty=$(awk '{ print $1 }' "$times" | sort_median)
+  tool=$(awk '{ print $2 }' "$times" | sort_median)
+  floor=$(awk '{ print $3 }' "$times" | sort_median)
+  ratio=$(awk '{ print ($2 - $1) / ($3 - $1) }' "$times" | sort_median)
+  awk -v c="$cycles" -v e="$empty" -v t="$tool" -v f="$floor" -v r="$ratio" 'BEGIN {
+    printf "cycles=fixed %d: empty start %.3f s; tool %.3f s (%.3f s beyond the start); floor %.3f s (%.3f s)\n",
+      c, e / 1e9, t / 1e9, (t - e) / 1e9, f / 1e9, (f - e) / 1e9
+    printf "  tool/floor: %.2f (median of the rounds), %.2f (of the medians); target at most 2: %s\n",
+      r, (t - e) / (f - e), r <= 2 ? "met" : "NOT met"
+    printf "  whole starts, the start included: %.2f\n", t / f
+  }'
+}
+# At the tests' 100000 an emulated millisecond may take this machine's DOSBox more than a real
+# one for the tool's code, while the floor's file calls cost it next to nothing: the figure then
+# also measures the machine. At 50000 the machine keeps up, and each run takes its emulated time.
+measure 100000
+measure 50000
+printf 'PWRD %d bytes; list %d bytes\n' "$(stat -c %s "$root/tool/PWRD")" "$(stat -c %s "$root/tool/LEVELLIM.LST")"

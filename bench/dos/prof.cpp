@@ -1,7 +1,8 @@
 // PROF.COM OUT PROGRAM [TAIL...]: runs PROGRAM with TAIL (its own redirections pass on) while
 // the timer ticks at about 10 kHz, and writes to OUT how many ticks fell in each 16-byte piece
 // of PROGRAM's code, as "OFFSET COUNT" lines (hexadecimal offset from the segment's start),
-// then "SERVICE COUNT" for ticks in the BIOS and DOS, and "SEGMENT S". Exit code 2 for bad
+// then "SERVICE COUNT" for ticks in the BIOS and DOS, "OTHER COUNT" for those of them in another
+// segment below A000h, and "SEGMENT S", PROGRAM's. Exit code 2 for bad
 // arguments, 3 when PROGRAM cannot be run.
 #include "host/dos/dos_services.hpp"
 #include "tests/dos/programs/out_file.hpp"
@@ -11,6 +12,7 @@
 extern "C" {
 uint16_t prof_counts[4096];
 uint32_t prof_service;
+uint32_t prof_other;
 uint16_t prof_segment;
 uint16_t prof_divisor;
 uint16_t prof_elapsed;
@@ -99,6 +101,7 @@ extern "C" void dos_main() {
     if (prof_counts[i] != 0) out.hex(i * 16u, 4).put(' ').decimal(prof_counts[i]).line();
   }
   out.text("SERVICE ").decimal(prof_service).line();
+  out.text("OTHER ").decimal(prof_other).line();
   out.text("SEGMENT ").hex(prof_segment, 4).line();
   out.close();
   dos::terminate(0);

@@ -1,6 +1,7 @@
-// PROF.COM's timer hook (IRQ 0, INT 08h): counts each tick's interrupted CS:IP. A sample whose
-// CS is below A000h and not PROF's own is the program PROF runs, counted by 16-byte piece of
-// its IP; any other sample is counted as one in the services (BIOS, DOS). Every
+// PROF.COM's timer hook (IRQ 0, INT 08h): counts each tick's interrupted CS:IP. The first CS
+// below A000h that is not PROF's own is taken as the program PROF runs; its samples are counted
+// by 16-byte piece of IP. Any other sample counts as one in the services (BIOS, DOS), and one
+// with another CS below A000h also in prof_other. Every
 // prof_divisor-th tick of the timer's 65536 counts goes on to the old handler, so the clock
 // keeps its time; the others are acknowledged here.
         .code16
@@ -17,8 +18,14 @@ prof_tick:
         movw    %cs, %bx
         cmpw    %bx, %ax
         je      .Lservice
+        cmpw    $0, %cs:prof_segment
+        jne     1f
         movw    %ax, %cs:prof_segment
-        movw    2(%bp), %bx                     // the interrupted IP
+1:      cmpw    %ax, %cs:prof_segment
+        je      2f
+        addl    $1, %cs:prof_other
+        jmp     .Lservice
+2:      movw    2(%bp), %bx                     // the interrupted IP
         shrw    $4, %bx
         shlw    $1, %bx
         cmpw    $0xffff, %cs:prof_counts(%bx)

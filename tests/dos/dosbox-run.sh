@@ -2,29 +2,34 @@
 # Runs DIR/RUN.BAT in DOSBox with no display and no sound: DIR is mounted as C:, the batch is
 # run with CALL (without it the EXIT after it never runs) and DOSBox ends. DOSBox always exits
 # 0, so a caller judges the run by the files the batch wrote.
-# Usage: dosbox-run.sh [-t SECONDS] [-x LINE]... DIR
+# Usage: dosbox-run.sh [-t SECONDS] [-c CYCLES] [-x LINE]... DIR
 #   -t  bound on the whole start (default 60); on expiry DOSBox is killed and this exits 124
+#   -c  emulated instructions a millisecond (default 100000)
 #   -x  an [autoexec] line run before the batch, e.g. an imgmount (see make-image.sh)
 # DOSBox's own messages go to the file that DOSBOX_LOG names (default: none kept).
 set -euo pipefail
 limit=60
+cycles=100000
 extra=()
-while getopts t:x: opt; do
+while getopts t:c:x: opt; do
   case $opt in
     t) limit=$OPTARG ;;
+    c) cycles=$OPTARG ;;
     x) extra+=("$OPTARG") ;;
-    *) echo "usage: $0 [-t SECONDS] [-x LINE]... DIR" >&2; exit 2 ;;
+    *) echo "usage: $0 [-t SECONDS] [-c CYCLES] [-x LINE]... DIR" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { echo "usage: $0 [-t SECONDS] [-x LINE]... DIR" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 [-t SECONDS] [-c CYCLES] [-x LINE]... DIR" >&2; exit 2; }
+case $cycles in '' | *[!0-9]*) echo "$0: -c takes a number" >&2; exit 2 ;; esac
 dir=$(realpath "$1")
 [ -f "$dir/RUN.BAT" ] || { echo "$0: no RUN.BAT in $dir" >&2; exit 2; }
 case $dir in *[[:space:]\"]*) echo "$0: $dir: DOSBox's mount takes no blank or quote" >&2; exit 2 ;; esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dosbox.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# cycles=fixed 100000: fast enough for file work, and the timer still ticks near real time.
+# cycles=fixed 100000 (the default): fast enough for file work, and the timer still ticks near
+# real time.
 {
   cat <<CONF
 [sdl]
@@ -35,7 +40,7 @@ memsize=16
 [cpu]
 core=normal
 cputype=auto
-cycles=fixed 100000
+cycles=fixed $cycles
 [mixer]
 nosound=true
 [speaker]
