@@ -84,7 +84,7 @@ constexpr std::array<bool, 256> kScanStops = scan_stops();
 // The byte that the scan puts after the block, so that it needs no test for the block's end.
 constexpr std::uint8_t kScanEnd = 0;
 static_assert(kScanStops[kScanEnd]);
-static_assert(kReadSlack >= 3, "the scan reads a pair one byte past the byte after the block");
+static_assert(kReadSlack >= 2, "the scan reads a pair at the byte after the block");
 
 // The two bytes at p, as one word in memory order.
 std::uint16_t pair_at(const std::uint8_t* p) {
@@ -121,11 +121,19 @@ struct Scalar {
       ++p;
     }
     for (;;) {
-      // A line of one plain byte (a digit, say), the commonest kind in PWRD data, in one step.
-      if (!kScanStops[p[0]] && pair_at(p + 1) == kCrLf) {
-        *out++ = static_cast<std::uint16_t>(p + 2 - block);
-        p += 3;
-        continue;
+      // Lines of one or two plain bytes (small numbers), the commonest kinds in PWRD data, in
+      // one step each.
+      if (!kScanStops[p[0]]) {
+        if (pair_at(p + 1) == kCrLf) {
+          *out++ = static_cast<std::uint16_t>(p + 2 - block);
+          p += 3;
+          continue;
+        }
+        if (!kScanStops[p[1]] && pair_at(p + 2) == kCrLf) {
+          *out++ = static_cast<std::uint16_t>(p + 3 - block);
+          p += 4;
+          continue;
+        }
       }
       p = skip_plain(p);
       if (pair_at(p) != kCrLf) break;

@@ -106,8 +106,8 @@ class FieldReader {
    public:
     std::size_t size() const { return count_; }
     // The value of field k (from 0) of the run, valid until the reader's next call. It keeps
-    // the read-slack promise.
-    std::string_view value(std::size_t k) const {
+    // the read-slack promise. Inlined always, as it is taken twice for every record.
+    [[gnu::always_inline]] std::string_view value(std::size_t k) const {
       const std::size_t begin = k == 0 ? first_ : ends_[k - 1] + std::size_t{1};
       const std::size_t cr = ends_[k] - std::size_t{1};
       return value_of({reinterpret_cast<const char*>(buf_ + begin), cr - begin});
@@ -140,8 +140,9 @@ class FieldReader {
   }
 
   // The value in a field's collected text: leading blanks and tabs go; then either the text
-  // after a double quote up to the next one, or the rest without trailing blanks.
-  static std::string_view value_of(std::string_view raw) {
+  // after a double quote up to the next one, or the rest without trailing blanks. Inlined
+  // always: -Os would make it a call for every value, which costs more than the rule.
+  [[gnu::always_inline]] static std::string_view value_of(std::string_view raw) {
     const char* begin = raw.data();
     const char* end = begin + raw.size();
     while (begin != end && kLeadingBlank.has(*begin)) ++begin;
@@ -163,8 +164,9 @@ class FieldReader {
   // The way the next field goes, the ways tried in order. In a block of whole lines, a field is
   // one of its lines when its line ends in the block. In any other block, a field is ordinary
   // when the index alone shows where it ends. Anything else goes the general way, which also
-  // signals the end of the data.
-  Way next_way() {
+  // signals the end of the data. (next_way and lines_ahead are inlined always: they run for
+  // every field taken one at a time, and -Os would make each a call.)
+  [[gnu::always_inline]] Way next_way() {
     Way way{Way::kGeneral};
     if (!has_byte()) return way;
     if (index_.whole_lines) {
@@ -182,7 +184,7 @@ class FieldReader {
   // How many of the block's lines lie ahead of pos_ as fields, one field each, with line_
   // moved on to the first LF at or after pos_. None when the block is not whole lines, or
   // pos_ is at its end or at an LF (a field that starts with a dropped LF is not a line).
-  std::size_t lines_ahead() {
+  [[gnu::always_inline]] std::size_t lines_ahead() {
     if (!index_.whole_lines || pos_ >= index_.len || buf_[pos_] == '\n') return 0;
     while (line_ < index_.lf_count && index_.lfs[line_] < pos_) ++line_;
     return index_.lf_count - line_;
@@ -193,7 +195,7 @@ class FieldReader {
   }
   std::size_t next_stop(std::size_t from) const;
 
-  bool has_byte() { return pos_ < index_.len || fill(); }
+  [[gnu::always_inline]] bool has_byte() { return pos_ < index_.len || fill(); }
   bool fill();
 
   // The general way: byte by byte, across blocks. Collecting either keeps the bytes in out

@@ -48,24 +48,22 @@ class ListWriter {
   void write_line(std::string_view line) { write_line({line}); }
 
   // The same, for parts that keep the read-slack promise. When every part is short and the
-  // line fits the buffer, each part is copied as kReadSlack whole bytes, and what lies past
-  // its end is overwritten by what follows, so no step depends on a part's length.
-  void write_line(std::initializer_list<std::string_view> parts, WithReadSlack) {
-    const std::size_t size = line_size(parts);
-    bool short_parts = size <= kBlockSize - used_;
-    for (std::string_view part : parts) short_parts = short_parts && part.size() <= kReadSlack;
-    if (!short_parts) {
-      write_line(parts);
+  // buffer has room for the longest such line, each part is copied as kReadSlack whole bytes,
+  // and what lies past its end is overwritten by what follows, so no step depends on a part's
+  // length. The parts are given one by one, so that the copies are laid out in a row.
+  template <typename... Parts>
+  void write_line(WithReadSlack, Parts... parts) {
+    constexpr std::size_t kLongest = sizeof...(Parts) * kReadSlack + kLineEnd.size();
+    static_assert(kLongest <= kBlockSize);
+    if (used_ <= kBlockSize - kLongest && ((parts.size() <= kReadSlack) && ...)) {
+      char* out = buffer_ + used_;
+      ((std::memcpy(out, parts.data(), kReadSlack), out += parts.size()), ...);
+      std::memcpy(out, kLineEnd.data(), kLineEnd.size());
+      used_ = static_cast<std::size_t>(out - buffer_) + kLineEnd.size();
       return;
     }
-    char* out = buffer_ + used_;
-    for (std::string_view part : parts) {
-      std::memcpy(out, part.data(), kReadSlack);
-      out += part.size();
-    }
-    end_line(out, size);
+    write_line({std::string_view(parts)...});
   }
-
   // Makes a pending cut, writes what the buffer holds and closes the file, and gives the
   // first failure of these. The file is given up before any of this, so a failure here never
   // leaves it open.

@@ -13,8 +13,10 @@ static_assert(kSeparator.size == 12);
 
 // The one line a record composes: the level is kept at its start, and a limit that has to be
 // taken byte by byte is kept after the level, where the separator's room is left. The level
-// must be kept, as reading on may replace the block it lies in.
+// must be kept, as reading on may replace the block it lies in. A short value kept here keeps
+// the read-slack promise: the line has room for far more than kReadSlack bytes past it.
 char g_line[kMaxLine];
+static_assert(kMaxLine >= 2 * kReadSlack, "a short level and a short limit after it");
 
 struct Level {
   std::size_t size = 0;
@@ -22,16 +24,14 @@ struct Level {
   std::string_view view() const { return {g_line, size}; }
 };
 
-// Writes the list line of one record: the level, the separator, then the limit. Signals a
-// failure, and writes nothing, when the line would be longer than kMaxLine. slack is given
-// when level and limit keep the read-slack promise.
-template <typename... Slack>
-void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit,
-                       Slack... slack) {
+// Writes the list line of one record: the level, the separator, then the limit, which keep
+// the read-slack promise. Signals a failure, and writes nothing, when the line would be longer
+// than kMaxLine.
+void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit) {
   if (level.size() + kSeparator.size + limit.size() > kMaxLine) {
     signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
   }
-  writer.write_line({level, kSeparator.view(), limit}, slack...);
+  writer.write_line(WithReadSlack{}, level, kSeparator.view(), limit);
 }
 
 // Writes the lines of the records that lie whole in the run, taking them from it.
@@ -39,7 +39,7 @@ void write_run_records(FieldReader::LineRun& lines, ListWriter& writer, bool bat
   while (lines.size() >= kFieldsPerRecord) {
     const std::string_view level = lines.value(kLevelField - 1);
     const std::string_view limit = batch_limits ? lines.value(kLimitField - 1) : kFixedLimit.view();
-    write_record_line(writer, level, limit, WithReadSlack{});
+    write_record_line(writer, level, limit);
     lines.drop(kFieldsPerRecord);
   }
 }
@@ -72,6 +72,7 @@ void read_record(FieldReader& reader, ListWriter& writer, bool batch_limits) {
     reader.skip_fields(1);
   }
   if (too_long) signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
+  // The level is in the line, and the limit in the block, in the line or a fixed text.
   write_record_line(writer, level.view(), limit);
   reader.skip_fields(kFieldsPerRecord - kLimitField);
 }

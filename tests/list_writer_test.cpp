@@ -52,8 +52,8 @@ TEST(ListWriter, ExactlyFullBufferWaitsForTheClose) {
 }
 
 TEST(ListWriter, ShortLinesAreExactAcrossBlocks) {
-  // Parts of 0 to 16 bytes, each readable sixteen bytes on; what lies past a part's end must
-  // never reach the file.
+  // Parts of 0 to 16 bytes, each readable sixteen bytes on, and some longer ones; what lies
+  // past a part's end must never reach the file.
   const std::string source = "0123456789abcdef################";
   MemorySystem sys;
   convert::ListWriter w(sys);
@@ -61,8 +61,8 @@ TEST(ListWriter, ShortLinesAreExactAcrossBlocks) {
   std::string expected;
   for (std::size_t i = 0; i < 300; ++i) {
     const std::string_view a(source.data(), i % 17);
-    const std::string_view b(source.data() + 3, (i / 17) % 17);
-    w.write_line({a, b}, convert::WithReadSlack{});
+    const std::string_view b(source.data() + 3, (i / 17) % 21);
+    w.write_line(convert::WithReadSlack{}, a, b);
     expected.append(a).append(b).append("\r\n");
   }
   EXPECT_EQ(close_kind(w), std::nullopt);
