@@ -195,7 +195,7 @@ class FieldReader {
   }
   std::size_t next_stop(std::size_t from) const;
 
-  [[gnu::always_inline]] bool has_byte() { return pos_ < index_.len || fill(); }
+  bool has_byte() { return pos_ < index_.len || fill(); }
   bool fill();
 
   // The general way: byte by byte, across blocks. Collecting either keeps the bytes in out

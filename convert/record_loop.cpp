@@ -34,12 +34,19 @@ void write_record_line(ListWriter& writer, std::string_view level, std::string_v
   writer.write_line(WithReadSlack{}, level, kSeparator.view(), limit);
 }
 
+// Writes the line of the record whose first kLimitField fields, at least, start the run.
+// Inlined always: -Os would make it a call for every record.
+[[gnu::always_inline]] inline void write_run_line(const FieldReader::LineRun& lines, ListWriter& writer,
+                                                  bool batch_limits) {
+  const std::string_view level = lines.value(kLevelField - 1);
+  const std::string_view limit = batch_limits ? lines.value(kLimitField - 1) : kFixedLimit.view();
+  write_record_line(writer, level, limit);
+}
+
 // Writes the lines of the records that lie whole in the run, taking them from it.
 void write_run_records(FieldReader::LineRun& lines, ListWriter& writer, bool batch_limits) {
   while (lines.size() >= kFieldsPerRecord) {
-    const std::string_view level = lines.value(kLevelField - 1);
-    const std::string_view limit = batch_limits ? lines.value(kLimitField - 1) : kFixedLimit.view();
-    write_record_line(writer, level, limit);
+    write_run_line(lines, writer, batch_limits);
     lines.drop(kFieldsPerRecord);
   }
 }
@@ -86,6 +93,15 @@ void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits)
     if (lines.size() >= kFieldsPerRecord) {
       write_run_records(lines, writer, batch_limits);
       reader.pass_run(lines);
+    } else if (lines.size() >= kLimitField) {
+      // A record that runs on into the next block, with its line's fields in this one: the
+      // line is written from the run, as read_record would write it, and the rest of the
+      // record is read field by field.
+      write_run_line(lines, writer, batch_limits);
+      const int taken = static_cast<int>(lines.size());
+      lines.drop(lines.size());
+      reader.pass_run(lines);
+      reader.skip_fields(kFieldsPerRecord - taken);
     } else {
       read_record(reader, writer, batch_limits);
     }
