@@ -36,8 +36,8 @@ void write_record_line(ListWriter& writer, std::string_view level, std::string_v
 
 // Writes the line of the record whose first kLimitField fields, at least, start the run.
 // Inlined always: -Os would make it a call for every record.
-[[gnu::always_inline]] inline void write_run_line(const FieldReader::LineRun& lines, ListWriter& writer,
-                                                  bool batch_limits) {
+[[gnu::always_inline]] inline void write_run_line(const FieldReader::LineRun& lines,
+                                                  ListWriter& writer, bool batch_limits) {
   const std::string_view level = lines.value(kLevelField - 1);
   const std::string_view limit = batch_limits ? lines.value(kLimitField - 1) : kFixedLimit.view();
   write_record_line(writer, level, limit);

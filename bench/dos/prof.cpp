@@ -27,14 +27,15 @@ constexpr uint8_t kTimer = 0x08;
 constexpr uint16_t kDivisor = 119;  // 1,193,182 Hz / 119: about 10 kHz
 
 void set_timer_divisor(uint16_t divisor) {  // 0 stands for 65536, the BIOS's own
-  asm volatile("cli\n\t"
-               "movb $0x36, %%al\n\toutb %%al, $0x43\n\t"
-               "movw %0, %%ax\n\toutb %%al, $0x40\n\t"
-               "movb %%ah, %%al\n\toutb %%al, $0x40\n\t"
-               "sti"
-               :
-               : "r"(divisor)
-               : "ax");
+  asm volatile(
+      "cli\n\t"
+      "movb $0x36, %%al\n\toutb %%al, $0x43\n\t"
+      "movw %0, %%ax\n\toutb %%al, $0x40\n\t"
+      "movb %%ah, %%al\n\toutb %%al, $0x40\n\t"
+      "sti"
+      :
+      : "r"(divisor)
+      : "ax");
 }
 
 struct ExecBlock {
@@ -52,20 +53,21 @@ bool exec(const char* program) {
   uint16_t ax = 0x4b00;
   uint16_t bx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&block));
   bool failed;
-  asm volatile("pushw %%bp\n\t"
-               "pushw %%ds\n\t"
-               "pushw %%es\n\t"
-               "movl %%esp, %%cs:prof_saved_esp\n\t"
-               "int $0x21\n\t"
-               "movw %%cs, %%bx\n\t"
-               "movw %%bx, %%ss\n\t"
-               "movl %%cs:prof_saved_esp, %%esp\n\t"
-               "popw %%es\n\t"
-               "popw %%ds\n\t"
-               "popw %%bp"
-               : "+a"(ax), "+b"(bx), "=@ccc"(failed)
-               : "d"(program)
-               : "cx", "si", "di", "memory", "cc");
+  asm volatile(
+      "pushw %%bp\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%es\n\t"
+      "movl %%esp, %%cs:prof_saved_esp\n\t"
+      "int $0x21\n\t"
+      "movw %%cs, %%bx\n\t"
+      "movw %%bx, %%ss\n\t"
+      "movl %%cs:prof_saved_esp, %%esp\n\t"
+      "popw %%es\n\t"
+      "popw %%ds\n\t"
+      "popw %%bp"
+      : "+a"(ax), "+b"(bx), "=@ccc"(failed)
+      : "d"(program)
+      : "cx", "si", "di", "memory", "cc");
   return !failed;
 }
 
@@ -83,8 +85,10 @@ extern "C" void dos_main() {
   tail[0] = static_cast<char>(n);
   tail[1 + n] = '\r';
   const uint16_t segment = dos::own_segment();
-  block = {0, {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(tail)), segment},
-           {0x5c, segment}, {0x6c, segment}};
+  block = {0,
+           {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(tail)), segment},
+           {0x5c, segment},
+           {0x6c, segment}};
 
   prof_previous = dos::interrupt_vector(kTimer);
   prof_divisor = kDivisor;

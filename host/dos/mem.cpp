@@ -52,10 +52,10 @@ void* memchr(const void* s, int c, size_t n) {
 }
 
 size_t strlen(const char* s) {
-  const char* p = s;
   size_t n = ~size_t{0};
-  asm volatile("repne scasb" : "+D"(p), "+c"(n) : "a"(0) : "memory", "cc");
-  return static_cast<size_t>(p - s) - 1;
+  asm volatile("repne scasb" : "+D"(s), "+c"(n) : "a"(0) : "memory", "cc");
+  // CX counts down once for each byte looked at, the NUL included.
+  return ~n - 1;
 }
 
 }  // extern "C"

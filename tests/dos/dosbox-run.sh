@@ -2,26 +2,30 @@
 # Runs DIR/RUN.BAT in DOSBox with no display and no sound: DIR is mounted as C:, the batch is
 # run with CALL (without it the EXIT after it never runs) and DOSBox ends. DOSBox always exits
 # 0, so a caller judges the run by the files the batch wrote.
-# Usage: dosbox-run.sh [-t SECONDS] [-c CYCLES] [-x LINE]... DIR
+# Usage: dosbox-run.sh [-t SECONDS] [-c CYCLES] [-k CORE] [-x LINE]... DIR
 #   -t  bound on the whole start (default 60); on expiry DOSBox is killed and this exits 124
 #   -c  emulated instructions a millisecond (default 100000)
+#   -k  DOSBox's CPU core: normal (the default) or simple, its core for real-mode programs
 #   -x  an [autoexec] line run before the batch, e.g. an imgmount (see make-image.sh)
 # DOSBox's own messages go to the file that DOSBOX_LOG names (default: none kept).
 set -euo pipefail
 limit=60
 cycles=100000
+core=normal
 extra=()
-while getopts t:c:x: opt; do
+while getopts t:c:k:x: opt; do
   case $opt in
     t) limit=$OPTARG ;;
     c) cycles=$OPTARG ;;
+    k) core=$OPTARG ;;
     x) extra+=("$OPTARG") ;;
-    *) echo "usage: $0 [-t SECONDS] [-c CYCLES] [-x LINE]... DIR" >&2; exit 2 ;;
+    *) echo "usage: $0 [-t SECONDS] [-c CYCLES] [-k CORE] [-x LINE]... DIR" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { echo "usage: $0 [-t SECONDS] [-c CYCLES] [-x LINE]... DIR" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 [-t SECONDS] [-c CYCLES] [-k CORE] [-x LINE]... DIR" >&2; exit 2; }
 case $cycles in '' | *[!0-9]*) echo "$0: -c takes a number" >&2; exit 2 ;; esac
+case $core in normal | simple) ;; *) echo "$0: -k takes normal or simple" >&2; exit 2 ;; esac
 dir=$(realpath "$1")
 [ -f "$dir/RUN.BAT" ] || { echo "$0: no RUN.BAT in $dir" >&2; exit 2; }
 case $dir in *[[:space:]\"]*) echo "$0: $dir: DOSBox's mount takes no blank or quote" >&2; exit 2 ;; esac
@@ -38,7 +42,7 @@ fullscreen=false
 machine=svga_s3
 memsize=16
 [cpu]
-core=normal
+core=$core
 cputype=auto
 cycles=fixed $cycles
 [mixer]

@@ -1,5 +1,5 @@
-// Checks of memcpy, memmove, memset, memcmp, memchr and strlen. Built with -fno-builtin, so every call
-// below reaches host/dos/mem.cpp instead of being folded by the compiler.
+// Checks of memcpy, memmove, memset, memcmp, memchr and strlen. Built with -fno-builtin, so every
+// call below reaches host/dos/mem.cpp instead of being folded by the compiler.
 #include "tests/dos/programs/memory_checks.hpp"
 
 #include <stddef.h>
