@@ -1,8 +1,10 @@
 // PROF.COM OUT PROGRAM [TAIL...]: runs PROGRAM with TAIL (its own redirections pass on) while
-// the timer ticks at about 10 kHz, and writes to OUT how many ticks fell in each 16-byte piece
-// of PROGRAM's code, as "OFFSET COUNT" lines (hexadecimal offset from the segment's start),
-// then "SERVICE COUNT" for ticks in the BIOS and DOS, "OTHER COUNT" for those of them in another
-// segment below A000h, and "SEGMENT S", PROGRAM's. Exit code 2 for bad
+// the timer ticks at about 10 kHz, at periods drawn at random, and writes to OUT how many ticks
+// fell in each 16-byte piece of PROGRAM's code, as "OFFSET COUNT" lines (hexadecimal offset from
+// the segment's start), then "SERVICE COUNT" for ticks in the BIOS and DOS, "OTHER COUNT" for
+// those of them in another segment below A000h, and "SEGMENT S", PROGRAM's. A tick that comes
+// due during a DOS call is taken when the call returns, as the call runs with interrupts off:
+// the time of the file calls shows at the instruction after their INT 21h. Exit code 2 for bad
 // arguments, 3 when PROGRAM cannot be run.
 #include "host/dos/dos_services.hpp"
 #include "tests/dos/programs/out_file.hpp"
@@ -15,6 +17,7 @@ uint32_t prof_service;
 uint32_t prof_other;
 uint16_t prof_segment;
 uint16_t prof_divisor;
+uint16_t prof_lfsr = 0xace1;  // any value but 0
 uint16_t prof_elapsed;
 dos::FarPtr prof_previous;
 void prof_tick();
