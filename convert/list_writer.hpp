@@ -50,9 +50,10 @@ class ListWriter {
   // The same, for parts that keep the read-slack promise. When every part is short and the
   // buffer has room for the longest such line, each part is copied as kReadSlack whole bytes,
   // and what lies past its end is overwritten by what follows, so no step depends on a part's
-  // length. The parts are given one by one, so that the copies are laid out in a row.
+  // length. The parts are given one by one, so that the copies are laid out in a row; and the
+  // whole is inlined always, as it runs for every record.
   template <typename... Parts>
-  void write_line(WithReadSlack, Parts... parts) {
+  [[gnu::always_inline]] void write_line(WithReadSlack, Parts... parts) {
     constexpr std::size_t kLongest = sizeof...(Parts) * kReadSlack + kLineEnd.size();
     static_assert(kLongest <= kBlockSize);
     if (used_ <= kBlockSize - kLongest && ((parts.size() <= kReadSlack) && ...)) {

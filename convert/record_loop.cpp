@@ -26,8 +26,9 @@ struct Level {
 
 // Writes the list line of one record: the level, the separator, then the limit, which keep
 // the read-slack promise. Signals a failure, and writes nothing, when the line would be longer
-// than kMaxLine.
-void write_record_line(ListWriter& writer, std::string_view level, std::string_view limit) {
+// than kMaxLine. Inlined always, as it runs for every record.
+[[gnu::always_inline]] inline void write_record_line(ListWriter& writer, std::string_view level,
+                                                     std::string_view limit) {
   if (level.size() + kSeparator.size + limit.size() > kMaxLine) {
     signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
   }
@@ -35,20 +36,26 @@ void write_record_line(ListWriter& writer, std::string_view level, std::string_v
 }
 
 // Writes the line of the record whose first kLimitField fields, at least, start the run.
-// Inlined always: -Os would make it a call for every record.
-[[gnu::always_inline]] inline void write_run_line(const FieldReader::LineRun& lines,
-                                                  ListWriter& writer, bool batch_limits) {
+void write_run_line(const FieldReader::LineRun& lines, ListWriter& writer, bool batch_limits) {
   const std::string_view level = lines.value(kLevelField - 1);
   const std::string_view limit = batch_limits ? lines.value(kLimitField - 1) : kFixedLimit.view();
   write_record_line(writer, level, limit);
 }
 
-// Writes the lines of the records that lie whole in the run, taking them from it.
-void write_run_records(FieldReader::LineRun& lines, ListWriter& writer, bool batch_limits) {
-  while (lines.size() >= kFieldsPerRecord) {
+// Writes the lines of the records whose line's fields lie in the run, taking from it each
+// record that lies whole in it. A last record that runs on past the run, with its line's fields
+// in it, is taken as far as the run goes: gives how many of its fields were taken, else 0.
+int write_run_records(FieldReader::LineRun& lines, ListWriter& writer, bool batch_limits) {
+  while (lines.size() >= kLimitField) {
     write_run_line(lines, writer, batch_limits);
+    if (lines.size() < kFieldsPerRecord) {
+      const int taken = static_cast<int>(lines.size());
+      lines.drop(lines.size());
+      return taken;
+    }
     lines.drop(kFieldsPerRecord);
   }
+  return 0;
 }
 
 // Keeps the level of a record at the start of the line.
@@ -90,18 +97,12 @@ void convert_records(FieldReader& reader, ListWriter& writer, bool batch_limits)
   while (!reader.at_end()) {
     // Most records are eighteen lines of one value each, and lie inside the current block.
     FieldReader::LineRun lines = reader.line_run();
-    if (lines.size() >= kFieldsPerRecord) {
-      write_run_records(lines, writer, batch_limits);
+    if (lines.size() >= kLimitField) {
+      const int taken = write_run_records(lines, writer, batch_limits);
       reader.pass_run(lines);
-    } else if (lines.size() >= kLimitField) {
-      // A record that runs on into the next block, with its line's fields in this one: the
-      // line is written from the run, as read_record would write it, and the rest of the
-      // record is read field by field.
-      write_run_line(lines, writer, batch_limits);
-      const int taken = static_cast<int>(lines.size());
-      lines.drop(lines.size());
-      reader.pass_run(lines);
-      reader.skip_fields(kFieldsPerRecord - taken);
+      // A record that runs on into the next block, its line written: the rest of it is read
+      // field by field.
+      if (taken > 0) reader.skip_fields(kFieldsPerRecord - taken);
     } else {
       read_record(reader, writer, batch_limits);
     }
