@@ -54,7 +54,7 @@ range="${stack_bottom#0x} ${stack_top#0x}"
 } >"$root/m/RUN.BAT"
 "$run" -t 60 "$root/m"
 grep -q '^Permission denied in' "$root/m/O.TXT" || { echo "no report after the critical error" >&2; exit 1; }
-for end in usage done error report; do
+for end in usage "done" error report; do
   printf '%-7s %s\n' "$end:" "$(tr -d '\r' <"$root/m/${end^^}.STK")"
 done
 # The blocks that the tool owns: its own (the owner is the block after the header) and its
