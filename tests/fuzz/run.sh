@@ -10,7 +10,7 @@ CXX=clang++ cmake -S . -B "$build" -DTIERSYNC_FUZZ=ON -DTIERSYNC_TESTS=OFF \
 cmake --build "$build" -j >/dev/null
 work=$(mktemp -d /tmp/tiersync-fuzz-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-for h in records keys paths; do
+for h in records keys paths blocks; do
   mkdir -p "$work/$h"
   cp tests/fuzz/corpus/$h/* "$work/$h/"
   echo "fuzz_$h for $seconds s"
