@@ -10,8 +10,9 @@
 #     ratio is the median of the rounds' (tool - empty) / (floor - empty). Target: at most 2,
 #     judged with DOSBox's simple core at cycles=fixed 100000; the figures with the normal core
 #     of the tests, at 100000 and 50000, are shown beside it (see measure below).
-# Usage: bench/dos.sh [BUILD-DIR (build-dos)] [ROUNDS (5)]
+# Usage: bench/dos.sh [BUILD-DIR (build-dos)] [ROUNDS (5)]. Needs GNU time (/usr/bin/time).
 set -euo pipefail
+[ -x /usr/bin/time ] || { echo "$0: needs GNU time at /usr/bin/time (Debian's time)" >&2; exit 2; }
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$src/build-dos}" && pwd)
 rounds=${2:-5}

@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <initializer_list>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TIERSYNC_X86_64 1
@@ -26,9 +25,11 @@ MaskWord valid_bits(std::size_t w, std::size_t len) {
   return (w + 1) * kMaskBits <= len ? ~MaskWord{0} : (MaskWord{1} << (len % kMaskBits)) - 1;
 }
 
-std::size_t words_of(std::size_t len) {
-  return (len + 63) / kMaskBits;
+// The mask words that hold the bits of len bytes.
+constexpr std::size_t words_of(std::size_t len) {
+  return (len + kMaskBits - 1) / kMaskBits;
 }
+static_assert(words_of(kBytes) == kWords, "a full block's stop marks fill the words exactly");
 
 // Byte by byte: the definition that the vector ways are held to.
 struct Portable {
@@ -368,11 +369,13 @@ IndexFn way_fn(IndexWay way) {
   return nullptr;
 }
 
+// AVX2 when the processor has it, else SSE2, which every x86-64 has; the scan elsewhere.
 IndexFn best_way() {
-  for (IndexWay way : {IndexWay::kAvx2, IndexWay::kSse2}) {
-    if (IndexFn fn = way_fn(way)) return fn;
-  }
+#if defined(TIERSYNC_X86_64)
+  return has_avx2() ? index_with<Avx2> : index_with<Sse2>;
+#else
   return index_with<Scalar>;
+#endif
 }
 
 }  // namespace
@@ -391,6 +394,16 @@ bool index_way_available(IndexWay way) {
 
 void index_block_by(IndexWay way, std::uint8_t* bytes, std::size_t len, BlockIndex& index) {
   way_fn(way)(bytes, len, index);
+}
+
+bool use_index_way(IndexWay way) {
+  const IndexFn fn = way_fn(way);
+  if (fn != nullptr) g_best = fn;
+  return fn != nullptr;
+}
+
+void use_best_index_way() {
+  g_best = nullptr;  // chosen again at the next block, by the one call of best_way
 }
 
 }  // namespace convert

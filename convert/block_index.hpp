@@ -55,5 +55,10 @@ void index_block(std::uint8_t* bytes, std::size_t len, BlockIndex& index);
 enum class IndexWay { kPortable, kScalar, kSse2, kAvx2 };
 bool index_way_available(IndexWay way);
 void index_block_by(IndexWay way, std::uint8_t* bytes, std::size_t len, BlockIndex& index);
+// Makes index_block go the given way from now on, so that the field reader and the record loop
+// can be tested by every way (false, and no change, when it is not available); and back to the
+// way chosen for this processor.
+bool use_index_way(IndexWay way);
+void use_best_index_way();
 
 }  // namespace convert

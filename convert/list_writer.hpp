@@ -114,8 +114,9 @@ class ListWriter {
   host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
   bool end_requested_ = false;
-  // A short line's last part may be copied up to kReadSlack bytes past the block.
-  char buffer_[kBlockSize + kReadSlack] = {};
+  // The short-line path needs no room past the block: it copies whole kReadSlack bytes only
+  // when the longest such line fits.
+  char buffer_[kBlockSize] = {};
   std::size_t used_ = 0;
 };
 

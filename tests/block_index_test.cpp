@@ -43,7 +43,8 @@ std::string describe(const BlockIndex& x) {
     for (std::size_t i = 0; i < x.lf_count; ++i) out << ' ' << x.lfs[i];
   } else {
     out << " stops" << std::hex;
-    for (std::size_t w = 0; w < (x.len + 63) / 64; ++w) out << ' ' << x.stops[w];
+    for (std::size_t w = 0; w < (x.len + convert::kMaskBits - 1) / convert::kMaskBits; ++w)
+      out << ' ' << x.stops[w];
   }
   return out.str();
 }
@@ -91,7 +92,9 @@ TEST(BlockIndex, EveryByteValueAtTheEdges) {
             ASSERT_EQ(want.lf_count, lfs) << what;
           } else if (!mark) {
             const bool stop = at < kBytes && convert::kUnquotedStop.in[byte];
-            ASSERT_EQ((want.stops[at / 64] >> (at % 64)) & 1, std::uint64_t{stop}) << what;
+            ASSERT_EQ((want.stops[at / convert::kMaskBits] >> (at % convert::kMaskBits)) & 1,
+                      convert::MaskWord{stop})
+                << what;
           }
         }
         for (IndexWay way : kWays) {

@@ -59,9 +59,9 @@ TEST(ListWriter, ShortLinesAreExactAcrossBlocks) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   std::string expected;
-  for (std::size_t i = 0; i < 300; ++i) {
-    const std::string_view a(source.data(), i % 17);
-    const std::string_view b(source.data() + 3, (i / 17) % 21);
+  for (std::size_t i = 0; i < 400; ++i) {
+    const std::string_view a(source.data(), (i / 21) % 17);
+    const std::string_view b(source.data() + 3, i % 21);
     w.write_line(convert::WithReadSlack{}, a, b);
     expected.append(a).append(b).append("\r\n");
   }

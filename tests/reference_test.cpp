@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "convert/block_index.hpp"
 #include "fuzz/convert_once.hpp"
 #include "reference/reference_list.hpp"
 #include "scratch_dir.hpp"
@@ -54,11 +55,11 @@ TEST(Reference, RandomInputsAgree) {
 // Mostly whole lines of one value each, as real files are, so that blocks of whole lines
 // occur, with now and then a byte that breaks the pattern: a lone CR or LF, a comma, a quote,
 // a NUL, leading blanks, the end-of-data mark. Blocks up to the full 512 bytes.
-TEST(Reference, LineInputsAgree) {
-  std::mt19937 rng(1222);
+void line_inputs_agree(int rounds, unsigned seed, const std::string& way) {
+  std::mt19937 rng(seed);
   const std::string odd = std::string("\r\n,\"\0\x1a  \t", 9);
   const std::size_t chunks[] = {512, 511, 129, 65, 64, 63, 32, 16, 3};
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     std::string input;
     const std::size_t length = rng() % 2400;
     const unsigned odd_one_in = 1u << (rng() % 10);  // from every byte to almost never
@@ -68,8 +69,29 @@ TEST(Reference, LineInputsAgree) {
       input += rng() % odd_one_in == 0 ? std::string(1, odd[rng() % odd.size()]) : "\r\n";
     }
     expect_same(input, rng() % 2 == 0, chunks[rng() % std::size(chunks)],
-                "round " + std::to_string(round));
+                way + "round " + std::to_string(round));
   }
+}
+
+TEST(Reference, LineInputsAgree) {
+  line_inputs_agree(1500, 1222, "");
+}
+
+// The same by every way of indexing a block that this build and processor have, the scan that
+// a 386 takes among them, which writes the byte after the block.
+TEST(Reference, LineInputsAgreeByEveryWay) {
+  struct BackToBest {
+    ~BackToBest() { convert::use_best_index_way(); }
+  } back;
+  int ways = 0;
+  for (convert::IndexWay way : {convert::IndexWay::kPortable, convert::IndexWay::kScalar,
+                                convert::IndexWay::kSse2, convert::IndexWay::kAvx2}) {
+    if (!convert::use_index_way(way)) continue;
+    ++ways;
+    line_inputs_agree(500, 1223, "way " + std::to_string(static_cast<int>(way)) + " ");
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GE(ways, 2);  // the byte-by-byte way and the scan, on every processor
 }
 
 }  // namespace

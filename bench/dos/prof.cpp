@@ -55,9 +55,10 @@ ExecBlock block;
 bool exec(const char* program) {
   uint16_t ax = 0x4b00;
   uint16_t bx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&block));
+  uint16_t dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(program));
   bool failed;
   asm volatile(
-      "pushw %%bp\n\t"
+      "pushl %%ebp\n\t"
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
       "movl %%esp, %%cs:prof_saved_esp\n\t"
@@ -67,11 +68,20 @@ bool exec(const char* program) {
       "movl %%cs:prof_saved_esp, %%esp\n\t"
       "popw %%es\n\t"
       "popw %%ds\n\t"
-      "popw %%bp"
-      : "+a"(ax), "+b"(bx), "=@ccc"(failed)
-      : "d"(program)
+      "popl %%ebp"
+      : "+a"(ax), "+b"(bx), "+d"(dx), "=@ccc"(failed)
+      :
       : "cx", "si", "di", "memory", "cc");
   return !failed;
+}
+
+// The timer's own rate and handler again, both at once: a tick between the two would find the
+// one without the other.
+void restore_timer() {
+  asm volatile("cli" ::: "memory");
+  dos::poke16(0, kTimer * 4, prof_previous.offset);
+  dos::poke16(0, kTimer * 4 + 2, prof_previous.segment);
+  set_timer_divisor(0);  // ends with STI
 }
 
 }  // namespace
@@ -99,8 +109,7 @@ extern "C" void dos_main() {
       kTimer, {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&prof_tick)), segment});
   set_timer_divisor(kDivisor);
   const bool ran = exec(words[1]);
-  set_timer_divisor(0);
-  dos::set_interrupt_vector(kTimer, prof_previous);
+  restore_timer();
   if (!ran) dos::terminate(3);
 
   dostest::OutFile out(words[0]);

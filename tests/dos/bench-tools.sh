@@ -2,11 +2,13 @@
 # The DOS benchmark's tools work: the profiler runs the tool on the 2 MB PWRD and puts its
 # samples to the tool's own functions, the benchmark runs one round of each DOSBox setting,
 # and the DOSBox runner refuses a core or cycles it does not know.
-# Usage: bench-tools.sh BUILD-DIR. Exit 77 (skipped) without dosbox.
+# Usage: bench-tools.sh BUILD-DIR. Exit 77 (skipped) without dosbox or GNU time (the benchmark
+# takes DOSBox's CPU time from it).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
 command -v dosbox >/dev/null || { echo "skipped: no dosbox"; exit 77; }
+[ -x /usr/bin/time ] || { echo "skipped: no /usr/bin/time"; exit 77; }
 build=$(cd "$1" && pwd)
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dos-bench-tools.XXXXXX")
 trap 'rm -rf "$root"' EXIT
