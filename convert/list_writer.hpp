@@ -65,6 +65,7 @@ class ListWriter {
     }
     write_line({std::string_view(parts)...});
   }
+
   // Makes a pending cut, writes what the buffer holds and closes the file, and gives the
   // first failure of these. The file is given up before any of this, so a failure here never
   // leaves it open.
