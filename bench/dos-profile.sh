@@ -11,10 +11,10 @@ top=${2:-25}
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dos-profile.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 python3 "$src/bench/dos/make-pwrd.py" "$root/PWRD"
-cp "$build/TIERSYNC.COM" "$build/tests/dos/PROF.COM" "$root/"
+cp "$build/TIERSYNC.COM" "$build/tests/host/dos/PROF.COM" "$root/"
 printf 'y' >"$root/Y.TXT"
 printf '@echo off\r\nPROF SAMPLES.TXT C:\\TIERSYNC.COM PWRD <Y.TXT >OUT.TXT\r\n' >"$root/RUN.BAT"
-"$src/tests/dos/dosbox-run.sh" -t 120 "$root"
+"$src/tests/host/dos/dosbox-run.sh" -t 120 "$root"
 grep -q 'Done!' "$root/OUT.TXT" || { echo "the tool did not finish under PROF" >&2; exit 1; }
 nm -n --defined-only -C "$build/TIERSYNC.ELF" >"$root/symbols"
 python3 - "$root/SAMPLES.TXT" "$root/symbols" "$top" <<'PY'

@@ -16,8 +16,8 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$src/build-dos}" && pwd)
 rounds=${2:-5}
-run=$src/tests/dos/dosbox-run.sh
-programs=$build/tests/dos
+run=$src/tests/host/dos/dosbox-run.sh
+programs=$build/tests/host/dos
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dos-bench.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 symbol() { awk -v s="$1" '$1 ~ /^0x/ && $2 == s && $3 == "=" { print $1; exit }' "$build/TIERSYNC.MAP"; }

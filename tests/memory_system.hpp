@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/name_rules-posix.hpp"
+#include "host/posix/names.hpp"
 #include "host/system.hpp"
 
 namespace testing_support {

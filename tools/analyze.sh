@@ -4,9 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-analyze}
 cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTIERSYNC_TESTS=OFF >/dev/null
-# The Windows host files need the Windows headers: they are checked by the Windows build alone.
-shopt -s extglob
-sources=(app/*.cpp convert/*.cpp host/!(*-win32).cpp)
+# The Windows and DOS host files need their own headers and flags: they are checked by their own builds.
+sources=(app/*.cpp convert/*.cpp host/*.cpp host/posix/*.cpp)
 echo "clang-tidy on ${#sources[@]} files"
 printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
   { grep -v '^[0-9]* warnings generated' || true; } | tee "$build/tidy.log"

@@ -7,8 +7,8 @@
 // the time of the file calls shows at the instruction after their INT 21h. Exit code 2 for bad
 // arguments, 3 when PROGRAM cannot be run.
 #include "host/dos/dos_services.hpp"
-#include "tests/dos/programs/out_file.hpp"
-#include "tests/dos/programs/words.hpp"
+#include "tests/host/dos/programs/out_file.hpp"
+#include "tests/host/dos/programs/words.hpp"
 
 // Shared with prof_tick.S.
 extern "C" {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/key_decoder-posix.hpp"
+#include "host/posix/key_decoder.hpp"
 
 namespace {
 

@@ -1,0 +1,119 @@
+// The process on DOS: the command tail at PSP:81h, the console test of handles 0 and 1, the
+// Ctrl-Break checking switched off, the critical-error and arithmetic-fault handlers taken
+// for the run, and the end by AH=4Ch with code 0. DOS has no requests to end.
+#include <stdint.h>
+
+#include "host/dos/critical_error.hpp"
+#include "host/dos/divide_error.hpp"
+#include "host/dos/dos_services.hpp"
+#include "host/dos/screen.hpp"
+#include "host/limits.hpp"
+#include "host/process.hpp"
+
+namespace host {
+namespace {
+
+constexpr int kIdleSteps = 1000;  // one pass of the pause
+volatile int g_idle_step;         // each idle step stores here, so none is left out
+
+// A handle is the console when it is a character device that is console input or output.
+bool is_console(uint16_t handle) {
+  const dos::Result info = dos::device_information(handle);
+  return !info.failed && (info.value & dos::kDeviceIsCharacter) != 0 &&
+         (info.value & (dos::kDeviceConsoleInput | dos::kDeviceConsoleOutput)) != 0;
+}
+
+class DosProcess final : public Process {
+ public:
+  void take() {
+    if (taken_) return;
+    break_was_on_ = dos::break_checking();
+    dos::set_break_checking(false);
+    dos::install_critical_error_handler();
+    dos::install_divide_error_handler(on_arithmetic_fault);
+    taken_ = true;
+  }
+
+  // One pass of idle steps for each millisecond asked; how long a pass takes depends on the
+  // processor.
+  void pause_ms(int ms) override {
+    for (int pass = 0; pass < ms; ++pass) {
+      for (int step = 0; step < kIdleSteps; ++step) g_idle_step = step;
+    }
+  }
+  void hold_requests(bool) override {}
+  int pending_request() override { return 0; }
+
+  void give_back() override {
+    if (!taken_) return;
+    taken_ = false;
+    dos::restore_divide_error_handler();
+    dos::restore_critical_error_handler();
+    dos::set_break_checking(break_was_on_);
+  }
+
+  [[noreturn]] void end(int) override {
+    give_back();
+    dos::terminate(0);
+  }
+
+ private:
+  // A fault hands the console and the handlers back, then returns, so that DOS's own handler
+  // takes the fault, as it would have without the tool.
+  static void on_arithmetic_fault(uint16_t, uint16_t);
+
+  bool taken_ = false;
+  bool break_was_on_ = false;
+};
+
+constinit DosProcess g_process;
+
+void DosProcess::on_arithmetic_fault(uint16_t, uint16_t) {
+  dos::hand_back_screen();
+  g_process.give_back();
+}
+
+}  // namespace
+
+Process& start_process() {
+  g_process.take();
+  return g_process;
+}
+
+// PSP:81h up to its CR; at most 127 bytes.
+std::string_view command_tail(int, char**) {
+  const char* tail = dos::command_tail();
+  size_t n = 0;
+  while (n < kMaxCommandText && tail[n] != '\r') ++n;
+  return {tail, n};
+}
+
+namespace {
+
+// The standard handles that the parent closed; the run then has no such stream.
+bool g_closed[2] = {false, false};
+
+}  // namespace
+
+// A handle that the parent closed is taken by NUL, since DOS gives an opening the lowest free
+// handle and PWRD must never become standard input or output; the run then uses no handle
+// for that stream, so every read of a closed input fails, which ends the input, and every
+// write to a closed output fails. (NUL itself would not do: DOSBox reads endless 00 bytes from
+// it, and lets a handle opened for writing only be read.)
+void keep_standard_streams() {
+  for (uint16_t handle = 0; handle <= 1; ++handle) {
+    if (!dos::device_information(handle).failed) continue;
+    g_closed[handle] = true;
+    const dos::Result nul = dos::open("NUL", dos::kAccessRead | dos::kShareCompatibility);
+    if (!nul.failed && nul.value != handle) (void)dos::close(nul.value);
+  }
+}
+
+ConsoleStreams standard_streams() {
+  const Handle in = g_closed[0] ? kNoHandle : 0;
+  const Handle out = g_closed[1] ? kNoHandle : 1;
+  return ConsoleStreams{in, out, in != kNoHandle && is_console(0),
+                        out != kNoHandle && is_console(1)};
+}
+
+}  // namespace host

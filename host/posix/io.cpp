@@ -1,0 +1,128 @@
+// errno mapping and the POSIX read and write loops.
+#include "host/posix/io.hpp"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace host::posix {
+namespace {
+
+bool is_char_device(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool is_regular(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Waits until fd is ready for events. False when a request to end cut the wait short.
+bool wait_ready(int fd, short events) {
+  struct pollfd p {
+    fd, events, 0
+  };
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    if (request_cuts_calls()) return false;
+  }
+  return true;
+}
+
+bool would_block(int err) {
+  return err == EAGAIN || err == EWOULDBLOCK;
+}
+
+}  // namespace
+
+FailureKind kind_of_errno(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FailureKind::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return FailureKind::kPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return FailureKind::kFileNotFound;
+    case ENOMEM:
+      return FailureKind::kOutOfMemory;
+    case EIO:
+      return FailureKind::kDeviceIo;
+    case ENXIO:
+    case ENODEV:
+      return FailureKind::kDeviceUnavailable;
+    case ENOMEDIUM:
+      return FailureKind::kDiskNotReady;
+    case EMEDIUMTYPE:
+      return FailureKind::kDiskMedia;
+    case ETIMEDOUT:
+      return FailureKind::kDeviceTimeout;
+    default:
+      return FailureKind::kPathFileAccess;
+  }
+}
+
+FailureKind kind_of(int err, int fd) {
+  return is_char_device(fd) ? FailureKind::kDeviceIo : kind_of_errno(err);
+}
+
+Moved read_some(int fd, void* buf, std::size_t n) {
+  // A request that came while the run was busy is acted on at its next call, so a long
+  // conversion from a file, whose reads never block, ends within a block.
+  if (request_cuts_calls()) return {0, std::nullopt, true};
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, n);
+    if (r >= 0) return {static_cast<std::size_t>(r), std::nullopt};
+    const int err = errno;
+    if (err == EINTR) {
+      if (request_cuts_calls()) return {0, std::nullopt, true};
+      continue;
+    }
+    if (would_block(err)) {
+      if (!wait_ready(fd, POLLIN)) return {0, std::nullopt, true};
+      continue;
+    }
+    return {0, kind_of(err, fd)};
+  }
+}
+
+Moved write_all(int fd, const void* buf, std::size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  std::size_t done = 0;
+  // Only a request that arrives while the write waits cuts it short: one already pending does
+  // not, so a line being stored across a block is finished before the run ends on it.
+  while (done < n) {
+    const ssize_t w = ::write(fd, p + done, n - done);
+    if (w < 0) {
+      const int err = errno;
+      if (err == EINTR) {
+        if (request_cuts_calls()) return {done, std::nullopt, true};
+        continue;
+      }
+      if (would_block(err)) {
+        if (!wait_ready(fd, POLLOUT)) return {done, std::nullopt, true};
+        continue;
+      }
+      return {done, kind_of(err, fd)};
+    }
+    done += static_cast<std::size_t>(w);
+    // A write that takes nothing and reports nothing: the device is full.
+    if (w == 0) return {done, kind_of(ENOSPC, fd)};
+    if (done < n && is_regular(fd)) return {done, FailureKind::kDiskFull};
+    // A signal that cut the write after some bytes went out: a request to end stops it here.
+    if (done < n && request_cuts_calls()) return {done, std::nullopt, true};
+  }
+  return {done, std::nullopt};
+}
+
+}  // namespace host::posix

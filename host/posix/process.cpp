@@ -1,0 +1,98 @@
+// The process on POSIX: the shell has split the command line into words, the standard
+// streams are descriptors 0 and 1, and a request to end is a terminating signal.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "host/core_entry.hpp"
+#include "host/posix/io.hpp"
+#include "host/process.hpp"
+#include "host/posix/signals.hpp"
+
+namespace host {
+namespace {
+
+class PosixProcess final : public Process {
+ public:
+  void pause_ms(int ms) override {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0) return;
+      if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return;
+      if (posix::request_cuts_calls()) end_on_request();
+    }
+  }
+  void hold_requests(bool hold) override { posix::hold_requests(hold); }
+  int pending_request() override { return posix::pending_request(); }
+  void give_back() override { posix::give_back_signals(); }
+  [[noreturn]] void end(int request) override {
+    if (request != 0) posix::die_of(request);
+    std::exit(0);
+  }
+};
+
+std::string g_tail;
+
+}  // namespace
+
+Process& start_process() {
+  static PosixProcess process;
+  posix::take_signals();
+  return process;
+}
+
+// The shell hands over words, not the raw tail: they are joined again by one blank.
+std::string_view command_tail(int argc, char** argv) {
+  g_tail.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) g_tail += ' ';
+    g_tail += argv[i];
+  }
+  return g_tail;
+}
+
+namespace posix {
+
+// A terminal is the console only for the terminal's foreground process group: a job in the
+// background neither changes its modes nor draws on it.
+bool is_console(int fd) {
+  return isatty(fd) == 1 && tcgetpgrp(fd) == getpgrp();
+}
+
+}  // namespace posix
+
+// A closed descriptor 0, 1 or 2 would be the number that the next open takes, so /dev/tty or
+// the list would become standard input or output. Each closed one gets /dev/null instead,
+// opened so that it behaves as the closed stream would: input that has ended (a read gives
+// 0 bytes), output whose every write fails (opened for reading only, a write gives EBADF),
+// and error output that takes everything. Each open takes the lowest free number, which is
+// the stream's own, since the ones before it are open by then.
+void keep_standard_streams() {
+  struct Stream {
+    int fd;
+    int flags;
+  };
+  for (const Stream s : {Stream{STDIN_FILENO, O_RDONLY}, Stream{STDOUT_FILENO, O_RDONLY},
+                         Stream{STDERR_FILENO, O_WRONLY}}) {
+    if (fcntl(s.fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int fd = ::open("/dev/null", s.flags);
+    if (fd > s.fd) {
+      dup2(fd, s.fd);
+      ::close(fd);
+    }
+  }
+}
+
+ConsoleStreams standard_streams() {
+  return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, posix::is_console(STDIN_FILENO),
+                        posix::is_console(STDOUT_FILENO)};
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// The Windows bad-name rule.
+#include "host/win32/names.hpp"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kWildOrRedirect = "*?<>|";
+
+bool is_drive_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_bad_byte(std::string_view name, std::size_t at) {
+  const char c = name[at];
+  if (static_cast<unsigned char>(c) < 0x20) return true;
+  if (kWildOrRedirect.find(c) != std::string_view::npos) return true;
+  return c == ':' && !(at == 1 && is_drive_letter(name[0]));
+}
+
+}  // namespace
+
+bool is_bad_file_name(std::string_view name) {
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (is_bad_byte(name, at)) return true;
+  }
+  return false;
+}
+
+}  // namespace host

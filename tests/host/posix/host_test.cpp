@@ -1,0 +1,220 @@
+// The POSIX host's own rules: which errno is which failure kind, a character device's kind,
+// input left non-blocking by an earlier program, the hold on the list, a lease on it, and
+// standard streams closed at start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "host/posix/io.hpp"
+#include "host/process.hpp"
+#include "host/system.hpp"
+#include "scratch_dir.hpp"
+
+namespace {
+
+using host::FailureKind;
+using testing_support::ScratchDir;
+
+TEST(PosixHost, ErrnoKinds) {
+  struct Row {
+    int err;
+    FailureKind kind;
+  };
+  for (const Row& r :
+       {Row{ENOSPC, FailureKind::kDiskFull}, Row{EDQUOT, FailureKind::kDiskFull},
+        Row{EFBIG, FailureKind::kDiskFull}, Row{EACCES, FailureKind::kPermissionDenied},
+        Row{EROFS, FailureKind::kPermissionDenied}, Row{ENOENT, FailureKind::kFileNotFound},
+        Row{ENAMETOOLONG, FailureKind::kFileNotFound}, Row{ENOMEM, FailureKind::kOutOfMemory},
+        Row{EIO, FailureKind::kDeviceIo}, Row{ENXIO, FailureKind::kDeviceUnavailable},
+        Row{ENOMEDIUM, FailureKind::kDiskNotReady}, Row{EMEDIUMTYPE, FailureKind::kDiskMedia},
+        Row{ETIMEDOUT, FailureKind::kDeviceTimeout}, Row{EBADF, FailureKind::kPathFileAccess}}) {
+    EXPECT_EQ(host::posix::kind_of_errno(r.err), r.kind) << r.err;
+  }
+}
+
+// A character device has no disk to be full: every refusal there is a device error, while the
+// same errno on a regular file is a full disk.
+TEST(PosixHost, CharacterDeviceGivesTheDeviceKind) {
+  ScratchDir dir;
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const host::Moved wrote = host::posix::write_all(full, "x", 1);
+  EXPECT_EQ(wrote.failure, FailureKind::kDeviceIo);
+  EXPECT_EQ(host::posix::kind_of(EFBIG, full), FailureKind::kDeviceIo);
+  ::close(full);
+  const int file = ::open("f", O_WRONLY | O_CREAT, 0644);
+  EXPECT_EQ(host::posix::kind_of(ENOSPC, file), FailureKind::kDiskFull);
+  ::close(file);
+}
+
+// A pipe left non-blocking, whose writer answers later: the byte is waited for, not taken as
+// the end of input, and the shared status flags stay as the earlier program left them.
+TEST(PosixHost, NonBlockingInputIsWaitedFor) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(fcntl(p[0], F_SETFL, fcntl(p[0], F_GETFL) | O_NONBLOCK), 0);
+  std::thread writer([w = p[1]] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::write(w, "y", 1), 1);
+  });
+  char b = 0;
+  const host::Moved got = host::posix::read_some(p[0], &b, 1);
+  writer.join();
+  EXPECT_EQ(got.failure, std::nullopt);
+  EXPECT_EQ(got.bytes, 1u);
+  EXPECT_EQ(b, 'y');
+  EXPECT_NE(fcntl(p[0], F_GETFL) & O_NONBLOCK, 0);
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+// A list that another run holds is refused before anything is cut, and the hold goes with
+// the close.
+TEST(PosixHost, TheListIsHeldByOneRunAtATime) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "old");
+  host::System& sys = host::real_system();
+  const host::Opened first = sys.open_list("LEVELLIM.LST");
+  ASSERT_EQ(first.failure, std::nullopt);
+  const host::Opened second = sys.open_list("LEVELLIM.LST");
+  EXPECT_EQ(second.failure, FailureKind::kPermissionDenied);
+  EXPECT_EQ(second.handle, host::kNoHandle);
+  EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "old");
+  EXPECT_EQ(sys.close(first.handle), std::nullopt);
+  const host::Opened again = sys.open_list("LEVELLIM.LST");
+  EXPECT_EQ(again.failure, std::nullopt);
+  EXPECT_EQ(sys.close(again.handle), std::nullopt);
+}
+
+// A read lease that another process holds on the list, as a file server takes one: the open
+// waits while the holder gives it up (here 200 ms after it is asked), and then succeeds.
+TEST(PosixHost, TheListWaitsForALeaseToBeGivenUp) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kHold = std::chrono::milliseconds(200);
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "old");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // The kernel asks the holder to give the lease up with SIGIO, taken here by sigtimedwait.
+    sigset_t io;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    sigprocmask(SIG_BLOCK, &io, nullptr);
+    const int fd = ::open("LEVELLIM.LST", O_RDONLY);
+    const char held = fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &held, 1) != 1 || held != 'y') _exit(1);
+    const struct timespec limit { 10, 0 };
+    if (sigtimedwait(&io, nullptr, &limit) != SIGIO) _exit(2);
+    std::this_thread::sleep_for(kHold);  // the holder's own time to give it up
+    _exit(fcntl(fd, F_SETLEASE, F_UNLCK) == 0 ? 0 : 3);
+  }
+  ::close(ready[1]);  // a holder that dies early then gives the end, not a wait
+  char held = 0;
+  const ssize_t got = ::read(ready[0], &held, 1);
+  ::close(ready[0]);
+  ASSERT_EQ(got, 1);
+  if (held != 'y') {
+    waitpid(holder, nullptr, 0);
+    GTEST_SKIP() << "no leases on this file system";
+  }
+  const Clock::time_point start = Clock::now();
+  host::System& sys = host::real_system();
+  const host::Opened list = sys.open_list("LEVELLIM.LST");
+  const auto waited = Clock::now() - start;
+  int status = -1;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(list.failure, std::nullopt);
+  EXPECT_GE(waited, kHold);
+  EXPECT_EQ(sys.close(list.handle), std::nullopt);
+}
+
+// Standard streams closed at start keep their numbers: the next file opened takes another
+// one, a closed input reads as ended, a closed output refuses a write, a closed error output
+// takes it, and the streams that were open are left as they were.
+TEST(PosixHost, ClosedStandardStreamsKeepTheirNumbers) {
+  struct Row {
+    const char* name;
+    bool closed[3];
+  };
+  for (const Row& r : {Row{"input", {true, false, false}}, Row{"output", {false, true, false}},
+                       Row{"error output", {false, false, true}}, Row{"all", {true, true, true}}}) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      struct stat before[3] = {};
+      for (int fd = 0; fd < 3; ++fd) {
+        fstat(fd, &before[fd]);
+        if (r.closed[fd]) ::close(fd);
+      }
+      host::keep_standard_streams();
+      // How each closed stream must behave now; an open one is never read or written here.
+      const auto behaves = [](int fd) {
+        char b = 0;
+        if (fd == 0) return ::read(0, &b, 1) == 0;
+        if (fd == 1) return ::write(1, "x", 1) < 0 && errno == EBADF;
+        return ::write(2, "x", 1) == 1;
+      };
+      bool ok = ::open("/dev/null", O_RDONLY) > 2;
+      for (int fd = 0; fd < 3; ++fd) {
+        struct stat now {};
+        const bool same = fstat(fd, &now) == 0 && now.st_ino == before[fd].st_ino &&
+                          now.st_dev == before[fd].st_dev;
+        ok = ok && (r.closed[fd] ? behaves(fd) : same);
+      }
+      const char verdict = ok ? 'y' : 'n';
+      _exit(::write(report[1], &verdict, 1) == 1 ? 0 : 1);
+    }
+    ::close(report[1]);  // a child that dies early then gives the end, not a wait
+    char verdict = 0;
+    EXPECT_EQ(::read(report[0], &verdict, 1), 1) << r.name;
+    EXPECT_EQ(verdict, 'y') << r.name;
+    waitpid(child, nullptr, 0);
+    ::close(report[0]);
+  }
+}
+
+// A regular file that takes only part of a block: the rest is not written again, and the
+// short count is a full disk.
+TEST(PosixHost, ShortWriteToAFileIsNotRetried) {
+  ScratchDir dir;
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    // A file-size limit of 100 bytes, with its signal ignored, makes a 512-byte write short.
+    struct rlimit lim {
+      100, 100
+    };
+    setrlimit(RLIMIT_FSIZE, &lim);
+    signal(SIGXFSZ, SIG_IGN);
+    const int fd = ::open("f", O_WRONLY | O_CREAT, 0644);
+    const char block[512] = {};
+    const host::Moved wrote = host::posix::write_all(fd, block, sizeof block);
+    const char report[2] = {static_cast<char>(wrote.bytes),
+                            static_cast<char>(wrote.failure == FailureKind::kDiskFull)};
+    _exit(::write(p[1], report, 2) == 2 ? 0 : 1);
+  }
+  char report[2] = {};
+  ASSERT_EQ(::read(p[0], report, 2), 2);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(report[0], 100);
+  EXPECT_EQ(report[1], 1);
+  EXPECT_EQ(ScratchDir::read("f").size(), 100u);
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The Windows bad-name rule.
+#include <gtest/gtest.h>
+
+#include "case_name.hpp"
+#include "host/win32/names.hpp"
+
+namespace {
+
+struct NameCase {
+  const char* name;
+  std::string_view text;
+  bool bad;
+};
+
+class BadName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(BadName, IsJudged) {
+  EXPECT_EQ(host::is_bad_file_name(GetParam().text), GetParam().bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Good, BadName,
+    ::testing::Values(NameCase{"plain", "PWRD", false},
+                      NameCase{"relative with dots", "..\\PCB\\.\\MAIN\\PWRD", false},
+                      NameCase{"forward slashes", "C:/PCB/MAIN/PWRD", false},
+                      NameCase{"drive prefix", "C:\\PCB\\MAIN\\PWRD", false},
+                      NameCase{"drive relative", "C:PWRD", false},
+                      NameCase{"drive alone", "Z:", false},
+                      NameCase{"lower drive as typed", "c:\\pcb\\pwrd", false},
+                      NameCase{"drive a", "A:\\PWRD", false},
+                      NameCase{"unc", "\\\\SERVER\\SHARE\\PCB\\PWRD", false},
+                      NameCase{"blanks inside and after", "MY FILES\\PWRD  ", false},
+                      NameCase{"quote", "A\"B", false}, NameCase{"delete byte", "A\x7f", false},
+                      NameCase{"utf 8 letters",
+                               "FRAN\xc3\xa7"
+                               "AIS\\PWRD",
+                               false},
+                      NameCase{"printable ascii", "!#$%&'()+,-.;=@[]^_`{}~", false},
+                      NameCase{"empty", "", false}),
+    testing_support::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(ControlCharacters, BadName,
+                         ::testing::Values(NameCase{"tab alone", "\t", true},
+                                           NameCase{"tab inside", "PW\tRD", true},
+                                           NameCase{"nul", std::string_view("P\0", 2), true},
+                                           NameCase{"byte 01", "\x01PWRD", true},
+                                           NameCase{"byte 1f at the end", "PWRD\x1f", true},
+                                           NameCase{"escape", "\x1b", true}),
+                         testing_support::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    WildOrRedirect, BadName,
+    ::testing::Values(NameCase{"star", "PW*", true}, NameCase{"question", "PWR?", true},
+                      NameCase{"less", "<PWRD", true}, NameCase{"greater", "PWRD>", true},
+                      NameCase{"bar", "A|B", true},
+                      NameCase{"win32 file namespace", "\\\\?\\C:\\PWRD", true}),
+    testing_support::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Colons, BadName,
+    ::testing::Values(
+        NameCase{"stream", "PWRD:EXTRA", true}, NameCase{"stream type", "PWRD::$DATA", true},
+        NameCase{"second colon after drive", "C:\\PWRD:S", true},
+        NameCase{"double drive", "C:D:", true}, NameCase{"colon first", ":PWRD", true},
+        NameCase{"digit drive", "1:\\PWRD", true}, NameCase{"two letter drive", "CD:\\PWRD", true},
+        NameCase{"non letter drive", "@:\\PWRD", true},
+        NameCase{"bracket after Z", "[:\\PWRD", true},
+        NameCase{"backquote before a", "`:\\PWRD", true},
+        NameCase{"leading blank before drive", " C:\\PWRD", true},
+        NameCase{"device path with drive", "\\\\.\\C:", true},
+        NameCase{"unc with stream", "\\\\SERVER\\SHARE\\PWRD:S", true}),
+    testing_support::CaseName{});
+
+}  // namespace
