@@ -10,7 +10,7 @@
 namespace app {
 
 // The bytes as the operator spelled them: leading blanks gone, cut at the first CR or NUL.
-// The command text proper is the same bytes upper-cased (convert::upper_case); the spelling
+// The command text proper is the same bytes upper-cased (core::upper_case); the spelling
 // is kept so that a host with case-sensitive names can find the name as it was typed.
 struct CommandText {
   std::array<char, host::kMaxCommandText> bytes{};

@@ -1,14 +1,16 @@
 // Console operations. The tool keeps its own cursor and wraps and scrolls lines itself, as
 // the text screen's rules say, and the screen only puts cells, scrolls the text area and
-// places the cursor. Every operation is also kept in a short log: after the process was
-// stopped and continued, replaying it onto a cleared screen gives the same cells.
+// places the cursor. Every operation is also kept in a log: when the host lost the screen's
+// cells (a stop and continue on POSIX), replaying it onto a cleared screen, wrapped at the
+// screen's size of that moment, draws what the tool wrote.
 #include "app/console.hpp"
 
-#include "convert/trap.hpp"
-#include "host/core_entry.hpp"
-#include "host/failure.hpp"
+#include "convert/file_rules.hpp"
 
 namespace app {
+
+using core::FailureKind;
+using core::Site;
 
 Console::Console(host::System& sys, host::Screen& screen, bool redirected, host::Handle out)
     : sys_(sys), screen_(screen), redirected_(redirected), out_(out) {
@@ -21,15 +23,26 @@ std::uint8_t Console::attribute() const {
   return static_cast<std::uint8_t>(background_ * 16 + foreground_);
 }
 
-// Every operation is kept in the log, then done; a replay does the same entries again.
-void Console::run(const Entry& e) {
+// Every operation is kept in the log, then done; a replay does the same entries again. The
+// log holds what any run writes, with room to spare; were it ever full, the run would end with
+// a failure rather than draw a screen without some of its lines.
+void Console::run(Op op, int colour, std::string_view text) {
   redraw_if_lost();
-  if (logged_ < log_.size()) log_[logged_++] = e;
+  if (logged_ == log_.size() || text.size() > bytes_.size() - bytes_used_) {
+    core::signal_failure(FailureKind::kOutOfMemory, Site::kConsoleWrite);
+  }
+  const Entry e{op, colour, bytes_used_, text.size()};
+  for (char c : text) bytes_[bytes_used_++] = c;
+  log_[logged_++] = e;
   apply(e);
 }
 
 void Console::redraw_if_lost() {
-  if (!screen_.take_lost()) return;
+  if (!screen_.cells_lost()) return;
+  // The window may have changed meanwhile: the lines wrap at its size now.
+  const host::ScreenSize size = screen_.size();
+  rows_ = size.rows;
+  cols_ = size.cols;
   foreground_ = kLightGrey;
   background_ = kBlack;
   // Only the screen is drawn again: redirected lines are already where they went.
@@ -41,19 +54,19 @@ void Console::redraw_if_lost() {
 }
 
 void Console::clear_screen() {
-  run({Op::kClear, 0, {}});
+  run(Op::kClear, 0, {});
 }
 
 void Console::set_text_colour(int colour) {
-  run({Op::kColour, colour, {}});
+  run(Op::kColour, colour, {});
 }
 
 void Console::write_line(std::string_view text) {
-  run({Op::kLine, 0, text});
+  run(Op::kLine, 0, text);
 }
 
 void Console::write_raw(std::string_view bytes) {
-  run({Op::kRaw, 0, bytes});
+  run(Op::kRaw, 0, bytes);
 }
 
 void Console::apply(const Entry& e) {
@@ -68,12 +81,18 @@ void Console::apply(const Entry& e) {
       foreground_ = e.colour;
       break;
     case Op::kLine:
-      put_line(e.text);
+      put_line(text_of(e));
       break;
     case Op::kRaw: {
-      (void)screen_.flush();
-      const host::Moved wrote = sys_.write(out_, e.text.data(), e.text.size());
-      if (wrote.ended) host::end_on_request();
+      // A request to end still ends the run; any other refusal has no one left to tell.
+      if (screen_.flush() == FailureKind::kEndRequested) {
+        core::signal_failure(FailureKind::kEndRequested, Site::kConsoleFlush);
+      }
+      const std::string_view text = text_of(e);
+      const host::Result wrote = sys_.write(out_, text.data(), text.size());
+      if (wrote.failure == FailureKind::kEndRequested) {
+        core::signal_failure(FailureKind::kEndRequested, Site::kConsoleWrite);
+      }
       break;
     }
   }
@@ -99,11 +118,11 @@ void Console::put_line(std::string_view text) {
   while (left > 0) {
     if (col_ == cols_ + 1) line_end();
     const std::size_t room = static_cast<std::size_t>(cols_ + 1 - col_);
-    const std::size_t take = left < room ? left : room;
-    screen_.write(row_, col_, std::string_view(p, take), attribute());
-    col_ += static_cast<int>(take);
-    p += take;
-    left -= take;
+    const std::size_t part = left < room ? left : room;
+    screen_.write(row_, col_, std::string_view(p, part), attribute());
+    col_ += static_cast<int>(part);
+    p += part;
+    left -= part;
   }
   line_end();
   screen_.place_cursor(row_, col_);
@@ -112,26 +131,27 @@ void Console::put_line(std::string_view text) {
 
 // The text and its line end in one write where they fit, so a pipe sees whole lines.
 void Console::write_redirected(std::string_view text) {
-  char bytes[128];
-  host::Moved wrote;
-  if (text.size() + 2 <= sizeof bytes) {
+  constexpr std::string_view kLineEnd = "\r\n";
+  // Room for every line the tool writes, with its line end; a longer text goes in two writes.
+  constexpr std::size_t kLineRoom = 128;
+  char bytes[kLineRoom];
+  host::Result wrote;
+  if (text.size() + kLineEnd.size() <= sizeof bytes) {
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
-    bytes[text.size()] = '\r';
-    bytes[text.size() + 1] = '\n';
-    wrote = sys_.write(out_, bytes, text.size() + 2);
+    for (std::size_t i = 0; i < kLineEnd.size(); ++i) bytes[text.size() + i] = kLineEnd[i];
+    wrote = convert::write_whole(sys_, out_, bytes, text.size() + kLineEnd.size());
   } else {
-    wrote = sys_.write(out_, text.data(), text.size());
-    if (!wrote.failure && !wrote.ended) wrote = sys_.write(out_, "\r\n", 2);
+    wrote = convert::write_whole(sys_, out_, text.data(), text.size());
+    if (!wrote.failure) wrote = convert::write_whole(sys_, out_, kLineEnd.data(), kLineEnd.size());
   }
-  if (wrote.ended) host::end_on_request();
-  if (wrote.failure)
-    convert::signal_failure(*wrote.failure,
-                            host::site_of(wrote.address, host::Site::kConsoleWrite));
+  if (wrote.failure) {
+    core::signal_failure(*wrote.failure, core::site_of(wrote.address, Site::kConsoleWrite));
+  }
 }
 
 void Console::flush() {
   if (const auto failure = screen_.flush()) {
-    convert::signal_failure(*failure, host::Site::kConsoleFlush);
+    core::signal_failure(convert::kind_on(host::FileType::kDevice, *failure), Site::kConsoleFlush);
   }
 }
 

@@ -26,33 +26,39 @@ class Console {
   void clear_screen();
   // Sets the foreground colour (0 to 15); the background stays black.
   void set_text_colour(int colour);
-  // Writes the text and a line end. The text must outlive the run: every text the tool
-  // writes is a fixed one, which is what lets the screen be drawn again after a stop.
+  // Writes the text and a line end.
   void write_line(std::string_view text);
   // Writes bytes to standard output as they are, at the cursor when it is the console (the
   // last-resort report); a refused write is not reported, as nothing is left to report it to.
   void write_raw(std::string_view bytes);
-  // Draws the screen again if it lost what it showed; the ending calls it before the
-  // hand-back.
+  // Draws the screen again, at the size it has now, if the host lost its cells; the ending
+  // calls it before the hand-back.
   void redraw_if_lost();
+
+  // The log keeps a copy of every operation's text, so that the screen can be drawn again
+  // whatever became of the caller's storage. A run writes at most a few dozen operations and
+  // well under 1 KB: the usage screen, or the prompt and its answer's lines, and on the way out
+  // the error message and the last-resort reports of a failed step and of each failed closing.
+  static constexpr std::size_t kLogEntries = 48;
+  static constexpr std::size_t kLogBytes = 2048;
 
  private:
   enum class Op : std::uint8_t { kClear, kColour, kLine, kRaw };
   struct Entry {
     Op op;
     int colour;
-    std::string_view text;
+    std::size_t at;    // the text's place in the log's bytes
+    std::size_t size;  // and its length
   };
-  // A run makes about a dozen console operations; room for a few times that.
-  static constexpr std::size_t kLogSize = 48;
 
   std::uint8_t attribute() const;
   void line_end();
-  void run(const Entry& e);
+  void run(Op op, int colour, std::string_view text);
   void apply(const Entry& e);
   void put_line(std::string_view text);
   void write_redirected(std::string_view text);
   void flush();
+  std::string_view text_of(const Entry& e) const { return {bytes_.data() + e.at, e.size}; }
 
   host::System& sys_;
   host::Screen& screen_;
@@ -64,8 +70,10 @@ class Console {
   int background_ = kBlack;
   int row_ = 1;
   int col_ = 1;
-  std::array<Entry, kLogSize> log_{};
+  std::array<Entry, kLogEntries> log_{};
   std::size_t logged_ = 0;
+  std::array<char, kLogBytes> bytes_{};
+  std::size_t bytes_used_ = 0;
 };
 
 }  // namespace app

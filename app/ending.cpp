@@ -4,14 +4,11 @@
 #include "app/ending.hpp"
 
 #include "app/failure_text.hpp"
-#include "host/core_entry.hpp"
 
 namespace app {
 namespace {
 
 using namespace std::string_view_literals;
-
-Ending* g_ending = nullptr;  // the run's ending, which the host's requests to end reach
 
 void append(ReportLine& line, std::string_view text) {
   for (char c : text) {
@@ -30,7 +27,7 @@ void append_hex4(ReportLine& line, unsigned value) {
 
 }  // namespace
 
-ReportLine report_line(host::Failure failure) {
+ReportLine report_line(core::Failure failure) {
   const auto site = static_cast<std::uint32_t>(failure.site);
   ReportLine line;
   append(line, failure_text(failure.kind));
@@ -47,33 +44,31 @@ ReportLine report_line(host::Failure failure) {
 }
 
 Ending::Ending(Console& console, host::Keyboard& keyboard, convert::Conversion& files,
-               host::Screen& screen, host::Process& process, const host::ConsoleStreams& streams)
+               host::Process& process, host::Screen& screen, const host::Streams& streams)
     : console_(console),
       keyboard_(keyboard),
       files_(files),
-      screen_(screen),
       process_(process),
+      screen_(screen),
       streams_(streams) {
-  g_ending = this;
-  convert::install_trap(this);
+  core::install_trap(this);
 }
 
 Ending::~Ending() {
-  if (g_ending == this) g_ending = nullptr;
-  convert::install_trap(nullptr);
+  core::install_trap(nullptr);
 }
 
-// The report goes to standard output as plain bytes, at the cursor on the console.
-void Ending::last_resort_report(host::Failure failure) {
-  ReportLine& line =
-      reports_[report_count_ < reports_.size() ? report_count_++ : reports_.size() - 1];
-  line = report_line(failure);
+// The report goes to standard output as plain bytes, at the cursor on the console. The
+// console keeps its own copy of every text it writes.
+void Ending::last_resort_report(core::Failure failure) {
+  const ReportLine line = report_line(failure);
   console_.write_raw("\r\n"sv);
   console_.write_raw(line.view());
   console_.write_raw("\r\n"sv);
 }
 
-void Ending::take(host::Failure failure) {
+void Ending::fail(core::Failure failure) {
+  if (failure.kind == core::FailureKind::kEndRequested) end_on_request();
   if (!armed_ || handling_ || !is_trappable(failure.kind)) {
     handling_ = true;
     last_resort_report(failure);
@@ -87,12 +82,14 @@ void Ending::take(host::Failure failure) {
   end_run(false);
 }
 
+// The key wait ends on any key and at the end of input; a request to end that cuts it short
+// ends the run at once.
 void Ending::key_wait() {
   console_.write_raw("\r\n"sv);
   console_.write_raw(kHitAnyKey);
-  process_.pause_ms(kKeyWaitPauseMs);
+  if (process_.pause_ms(kKeyWaitPauseMs)) end_on_request();
   keyboard_.discard_waiting();
-  (void)keyboard_.read_key();
+  if (keyboard_.read_key().failure) end_on_request();
   console_.write_raw("\r\n"sv);
 }
 
@@ -103,7 +100,7 @@ bool Ending::close_files() {
   closing_ = true;
   process_.hold_requests(true);
   bool failed = false;
-  while (const std::optional<host::Failure> failure = files_.close_all()) {
+  while (const std::optional<core::Failure> failure = files_.close_all()) {
     last_resort_report(*failure);
     failed = true;
   }
@@ -120,8 +117,10 @@ void Ending::end_run(bool failure_pending) {
   finish();
 }
 
+// A request to end: close as the ending does and end the process as the request asks. One
+// that comes while the ending closes or finishes is acted on when they are done.
 void Ending::end_on_request() {
-  if (closing_) return;
+  if (closing_) finish();
   handling_ = true;
   // Dying of a request: a closing's failure has no one left to tell.
   closing_ = true;
@@ -137,18 +136,9 @@ void Ending::finish() {
   process_.hold_requests(true);
   console_.redraw_if_lost();
   screen_.hand_back();
-  process_.give_back();
   process_.end(process_.pending_request());
   // cppcheck-suppress unreachableCode
   __builtin_unreachable();  // end never returns; the call through the interface hides it
 }
 
 }  // namespace app
-
-namespace host {
-
-void end_on_request() {
-  if (app::g_ending != nullptr) app::g_ending->end_on_request();
-}
-
-}  // namespace host

@@ -9,11 +9,8 @@
 
 #include "app/console.hpp"
 #include "convert/conversion.hpp"
-#include "convert/trap.hpp"
-#include "host/failure.hpp"
-#include "host/keyboard.hpp"
-#include "host/process.hpp"
-#include "host/screen.hpp"
+#include "core/failure.hpp"
+#include "host/host.hpp"
 
 namespace app {
 
@@ -23,19 +20,21 @@ inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system"
 // discarded rather than taken as the answer to it.
 inline constexpr int kKeyWaitPauseMs = 200;
 
-// The last-resort report's line for a failure, without the CR LF around it.
+// The last-resort report's line for a failure, without the CR LF around it: the kind's text,
+// the fixed words, and the site as SSSS:OOOO.
 struct ReportLine {
-  std::array<char, 96> bytes{};
+  static constexpr std::size_t kRoom = 96;  // the longest kind's text and the rest, with room
+  std::array<char, kRoom> bytes{};
   std::size_t size = 0;
   std::string_view view() const { return {bytes.data(), size}; }
 };
-ReportLine report_line(host::Failure failure);
+ReportLine report_line(core::Failure failure);
 
-class Ending final : public convert::Trap {
+class Ending final : public core::Trap {
  public:
-  // The ending becomes the run's trap and the target of the host's requests to end.
+  // The ending becomes the run's trap: every failure, a request to end included, comes here.
   Ending(Console& console, host::Keyboard& keyboard, convert::Conversion& files,
-         host::Screen& screen, host::Process& process, const host::ConsoleStreams& streams);
+         host::Process& process, host::Screen& screen, const host::Streams& streams);
   ~Ending();
   Ending(const Ending&) = delete;
   Ending& operator=(const Ending&) = delete;
@@ -43,22 +42,18 @@ class Ending final : public convert::Trap {
   // From here on every failure goes to the error trap.
   void arm() { armed_ = true; }
 
-  // A step failed: the error trap takes it if it may, else the last-resort report is made.
-  // Either way the run ends.
-  [[noreturn]] void take(host::Failure failure) override;
+  // A step failed: a request to end ends the run as it asks; the error trap takes any other
+  // failure if it may, else the last-resort report is made. Either way the run ends.
+  [[noreturn]] void fail(core::Failure failure) override;
 
   // Ends the run: closes every open file, gives the console and the handlers back, and exits
   // with status 0. With a failure pending, and the console on both standard input and
   // output, it first waits for a key.
   [[noreturn]] void end_run(bool failure_pending = false);
 
-  // A request to end arrived: close as the ending does, hand the console back, and end the
-  // process as the request asks. Returns at once while the ending closes the files; the
-  // ending acts on the request once they are closed.
-  void end_on_request();
-
  private:
-  void last_resort_report(host::Failure failure);
+  [[noreturn]] void end_on_request();
+  void last_resort_report(core::Failure failure);
   bool close_files();
   void key_wait();
   [[noreturn]] void finish();
@@ -66,15 +61,12 @@ class Ending final : public convert::Trap {
   Console& console_;
   host::Keyboard& keyboard_;
   convert::Conversion& files_;
-  host::Screen& screen_;
   host::Process& process_;
-  host::ConsoleStreams streams_;
+  host::Screen& screen_;
+  host::Streams streams_;
   bool armed_ = false;
   bool handling_ = false;
   bool closing_ = false;
-  // The report lines stay in the console's log, so each keeps its own storage.
-  std::array<ReportLine, 4> reports_{};
-  std::size_t report_count_ = 0;
 };
 
 }  // namespace app

@@ -5,8 +5,8 @@ namespace app {
 
 using namespace std::string_view_literals;
 
-std::string_view failure_text(host::FailureKind kind) {
-  using K = host::FailureKind;
+std::string_view failure_text(core::FailureKind kind) {
+  using K = core::FailureKind;
   switch (kind) {
     case K::kDiskFull:
       return "Disk full"sv;
@@ -46,6 +46,7 @@ std::string_view failure_text(host::FailureKind kind) {
     case K::kSameFile:
       return "File already open"sv;
     case K::kUnprintable:
+    case K::kEndRequested:  // never reported: the run ends as the request asks
       break;
   }
   return "Unprintable error"sv;

@@ -4,16 +4,16 @@
 
 #include <string_view>
 
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 
 namespace app {
 
-std::string_view failure_text(host::FailureKind kind);
+std::string_view failure_text(core::FailureKind kind);
 
 // Two kinds are never trapped: they always go to the last-resort report.
-constexpr bool is_trappable(host::FailureKind kind) {
-  return kind != host::FailureKind::kStringSpaceCorrupt &&
-         kind != host::FailureKind::kOutOfStackSpace;
+constexpr bool is_trappable(core::FailureKind kind) {
+  return kind != core::FailureKind::kStringSpaceCorrupt &&
+         kind != core::FailureKind::kOutOfStackSpace;
 }
 
 }  // namespace app

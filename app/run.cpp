@@ -36,12 +36,12 @@ namespace {
 
 }  // namespace
 
-void run_tool(std::string_view tail, const Host& host) {
-  const host::ConsoleStreams& streams = host.streams;
+void run_tool(const host::Host& host) {
+  const host::Streams& streams = host.streams;
   Console console(host.sys, host.screen, !streams.out_is_console, streams.out);
   convert::Conversion conversion(host.sys);
-  Ending ending(console, host.keyboard, conversion, host.screen, host.process, streams);
-  run_sequence(tail, console, host.keyboard, conversion, ending);
+  Ending ending(console, host.keyboard, conversion, host.process, host.screen, streams);
+  run_sequence(host.tail, console, host.keyboard, conversion, ending);
 }
 
 }  // namespace app

@@ -4,10 +4,7 @@
 
 #include <string_view>
 
-#include "host/keyboard.hpp"
-#include "host/process.hpp"
-#include "host/screen.hpp"
-#include "host/system.hpp"
+#include "host/host.hpp"
 
 namespace app {
 
@@ -23,17 +20,8 @@ inline constexpr std::string_view kUsage[] = {
     "",
 };
 
-// The host's services for the run, started by the host before the run begins.
-struct Host {
-  host::System& sys;
-  host::Screen& screen;
-  host::Keyboard& keyboard;
-  host::Process& process;
-  host::ConsoleStreams streams;
-};
-
-// Runs the tool with the command tail, and ends the process with status 0 (or as a request
-// to end asks).
-[[noreturn]] void run_tool(std::string_view tail, const Host& host);
+// Runs the tool on the started host with its command tail, and ends the process with status
+// 0 (or as a request to end asks).
+[[noreturn]] void run_tool(const host::Host& host);
 
 }  // namespace app

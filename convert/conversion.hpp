@@ -7,9 +7,9 @@
 
 #include "convert/field_reader.hpp"
 #include "convert/list_writer.hpp"
-#include "convert/path_resolver.hpp"
 #include "convert/pwrd_file.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
+#include "host/path.hpp"
 #include "host/system.hpp"
 
 namespace convert {
@@ -24,7 +24,7 @@ class Conversion {
 
   // Closes whatever is still open: LEVELLIM.LST first (pending cut, buffered bytes, close),
   // then PWRD, which is closed even when the list's closing fails. Gives the first failure.
-  std::optional<host::Failure> close_all();
+  std::optional<core::Failure> close_all();
 
  private:
   void guard_same_file();
@@ -33,8 +33,7 @@ class Conversion {
   ListWriter list_;
   FieldReader reader_;
   host::System& sys_;
-  PathBuffer pwrd_path_;
-  PathBuffer list_path_;
+  host::Path pwrd_path_;
 };
 
 }  // namespace convert

@@ -5,7 +5,7 @@
 
 #include <bit>
 
-#include "convert/trap.hpp"
+#include "core/failure.hpp"
 
 namespace convert {
 namespace {
@@ -129,7 +129,7 @@ void FieldReader::collect(ValueSink& sink, std::size_t& count, const std::uint8_
                           std::size_t n) {
   count += n;
   if (count > kMaxCollected) {
-    signal_failure(host::FailureKind::kFieldTooLong, host::Site::kFieldReader);
+    core::signal_failure(core::FailureKind::kFieldTooLong, core::Site::kFieldReader);
   }
   sink.take(from, n);
 }
@@ -202,7 +202,7 @@ std::string_view FieldReader::quoted_value(std::string_view after_quote) {
 
 void FieldReader::take_field(ValueSink& sink) {
   skip_blanks();
-  if (!has_byte()) signal_failure(host::FailureKind::kInputPastEnd, host::Site::kFieldReader);
+  if (!has_byte()) core::signal_failure(core::FailureKind::kInputPastEnd, core::Site::kFieldReader);
   if (buf_[pos_] == kQuote) {
     collect_quoted(sink);
   } else {

@@ -10,8 +10,7 @@
 #include <string_view>
 
 #include "convert/read_slack.hpp"
-#include "host/core_entry.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "host/system.hpp"
 
 namespace convert {
@@ -35,7 +34,7 @@ class ListWriter {
       for (std::string_view part : parts) put(part);
       put(kLineEnd);
       // A request to end that cut a block write short is acted on once the line is whole.
-      if (end_requested_) host::end_on_request();
+      if (end_requested_) end_on_request();
       return;
     }
     char* out = buffer_ + used_;
@@ -69,7 +68,7 @@ class ListWriter {
   // Makes a pending cut, writes what the buffer holds and closes the file, and gives the
   // first failure of these. The file is given up before any of this, so a failure here never
   // leaves it open.
-  std::optional<host::Failure> close();
+  std::optional<core::Failure> close();
 
  private:
   static constexpr std::string_view kLineEnd{"\r\n"};
@@ -108,8 +107,9 @@ class ListWriter {
     }
   }
   void put_across(const char* bytes, std::size_t n);
-  std::optional<host::Failure> write_out(host::Handle h);
-  std::optional<host::Failure> cut(host::Handle h);
+  [[noreturn]] static void end_on_request();
+  std::optional<core::Failure> write_out(host::Handle h);
+  std::optional<core::Failure> cut(host::Handle h);
 
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;

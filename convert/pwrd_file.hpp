@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "convert/field_reader.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "host/system.hpp"
 
 namespace convert {
@@ -15,13 +15,14 @@ class PwrdFile final : public ByteSource {
   PwrdFile(const PwrdFile&) = delete;
   PwrdFile& operator=(const PwrdFile&) = delete;
 
-  // Opens the file read-only. A directory, or anything that cannot be opened, fails.
+  // Opens the file read-only. A device or a directory, or anything that cannot be opened,
+  // fails.
   void open(const char* path);
   host::Handle handle() const { return handle_; }
 
   std::size_t read_block(std::uint8_t* buf, std::size_t cap) override;
   // Closes the file, and gives the close's failure.
-  std::optional<host::Failure> close();
+  std::optional<core::Failure> close();
 
  private:
   host::System& sys_;

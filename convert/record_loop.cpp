@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "convert/trap.hpp"
+#include "core/failure.hpp"
 
 namespace convert {
 namespace {
@@ -30,7 +30,7 @@ struct Level {
 [[gnu::always_inline]] inline void write_record_line(ListWriter& writer, std::string_view level,
                                                      std::string_view limit) {
   if (level.size() + kSeparator.size + limit.size() > kMaxLine) {
-    signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
+    core::signal_failure(core::FailureKind::kLineTooLong, core::Site::kRecordLoop);
   }
   writer.write_line(WithReadSlack{}, level, kSeparator.view(), limit);
 }
@@ -85,7 +85,7 @@ void read_record(FieldReader& reader, ListWriter& writer, bool batch_limits) {
   } else {
     reader.skip_fields(1);
   }
-  if (too_long) signal_failure(host::FailureKind::kLineTooLong, host::Site::kRecordLoop);
+  if (too_long) core::signal_failure(core::FailureKind::kLineTooLong, core::Site::kRecordLoop);
   // The level is in the line, and the limit in the block, in the line or a fixed text.
   write_record_line(writer, level.view(), limit);
   reader.skip_fields(kFieldsPerRecord - kLimitField);

@@ -9,10 +9,11 @@
 #include <optional>
 #include <string_view>
 
-#include "host/failure.hpp"
-#include "host/system.hpp"
+#include "core/failure.hpp"
 
 namespace host {
+
+using core::FailureKind;
 
 struct ScreenSize {
   int rows;
@@ -27,20 +28,14 @@ constexpr ScreenSize usable_size(ScreenSize size) {
   return ScreenSize{size.rows < 2 ? 2 : size.rows, size.cols < 1 ? 1 : size.cols};
 }
 
-// Where the run's console input and output are, and whether each is the console. A stream
-// counts as the console only when the run may use it as one (on POSIX, only from the
-// terminal's foreground process group).
-struct ConsoleStreams {
-  Handle in = kNoHandle;
-  Handle out = kNoHandle;
-  bool in_is_console = false;
-  bool out_is_console = false;
-};
-
 class Screen {
  public:
-  // The size learnt at start-up; 80 x 25 when it is unknown. Never fewer than 2 rows.
+  // The size the screen has now; 80 x 25 when it is unknown. Never fewer than 2 rows.
   virtual ScreenSize size() const = 0;
+  // Whether the cells were lost since the last question, so the console must draw them again:
+  // on POSIX after the process was stopped and continued, when the shell owned the terminal.
+  // Other hosts never lose them.
+  virtual bool cells_lost() = 0;
   // Every cell becomes a blank in the attribute (a PC attribute byte: background * 16 +
   // foreground), the cursor goes to row 1, column 1, and it is hidden until the hand-back.
   virtual void clear(std::uint8_t attribute) = 0;
@@ -51,11 +46,9 @@ class Screen {
   virtual void scroll(std::uint8_t attribute) = 0;
   // Moves the cursor, which stays hidden, to row and col (col may be cols + 1: the row is full).
   virtual void place_cursor(int row, int col) = 0;
-  // Sends what is queued. A refused write gives its failure, once; the screen is then given up.
-  virtual std::optional<FailureKind> flush() = 0;
-  // True once after the screen lost what it showed (the process was stopped and continued):
-  // the console then draws it again.
-  virtual bool take_lost() { return false; }
+  // Sends what is queued. A refused write gives its failure, once; the screen is then given
+  // up. A request to end that cuts the sending short gives kEndRequested.
+  virtual std::optional<core::FailureKind> flush() = 0;
   // Hands the console back: the cursor shown where output stopped, in its old shape, the
   // colours and settings as they were. Safe to call more than once.
   virtual void hand_back() = 0;
@@ -63,9 +56,5 @@ class Screen {
  protected:
   ~Screen() = default;
 };
-
-// Finds the screen, learns its size, saves the console's settings and switches its keyboard
-// to single keys without echo, keeping keys typed ahead. Gives the host's screen.
-Screen& start_screen(const ConsoleStreams& streams);
 
 }  // namespace host

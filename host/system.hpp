@@ -1,7 +1,8 @@
-// The host's file calls, behind one seam: each host implements it with its own API, and tests
-// put an in-memory disk behind it to inject the faults that a real disk seldom shows.
-// Errors cross the seam already mapped onto the tool's failure kinds. Paths are NUL-ended
-// texts in the core's fixed storage.
+// The host's file calls, behind one seam: each host implements them with its own API, and
+// tests put an in-memory disk behind them to inject the faults that a real disk seldom shows.
+// Every call gives one result type, with the host's error already mapped onto the tool's
+// failure kinds; what those kinds mean for the run (a short write, a device) is the core's
+// to say. Paths are NUL-ended texts in fixed storage.
 #pragma once
 
 #include <cstddef>
@@ -9,103 +10,72 @@
 #include <optional>
 #include <string_view>
 
-#include "host/failure.hpp"
+#include "core/failure.hpp"
+#include "host/path.hpp"
 
 namespace host {
+
+using core::FailureKind;
 
 // An open file or standard stream: a descriptor on POSIX, a HANDLE's value on Windows, a DOS
 // file handle.
 using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
 
-// The outcome of a call that opens, reads or writes: the handle or byte count, and, when the
-// call failed or stopped short, the failure kind that the host's error stands for. ended: a
-// request to end the run cut the call short; bytes says what was done before it, and the
-// caller, once its own state is whole, ends the run (host/core_entry.hpp).
-// address: where the failing call was made, when the host can tell (on DOS its segment
-// times 65536 plus its offset), for the last-resort report; 0 when it cannot.
-struct Opened {
+// The outcome of every file call. failure: the kind that the host's error stands for, or
+// kEndRequested when a request to end cut a waiting call short. count: the bytes a read or
+// write moved (also when it failed or stopped short). handle: the file an opening gave.
+// address: where the failing call was made, when the host can tell, for the last-resort
+// report; 0 when it cannot.
+struct Result {
+  std::optional<FailureKind> failure;
+  std::size_t count = 0;
   Handle handle = kNoHandle;
-  std::optional<FailureKind> failure;
-  bool ended = false;
-  std::uint32_t address = 0;
-};
-struct Moved {
-  std::size_t bytes = 0;
-  std::optional<FailureKind> failure;
-  bool ended = false;
   std::uint32_t address = 0;
 };
 
-// The site that a failure of a call is reported at: the call's own address where the host
-// gave one, else the step's fixed site.
-constexpr Site site_of(std::uint32_t address, Site step) {
-  return address != 0 ? static_cast<Site>(address) : step;
-}
-
-// How a host's names are resolved before they are opened.
-enum class Names : std::uint8_t {
-  kCaseSearch,  // case-sensitive names: each part of the upper-cased path is looked up
-  kHost,        // the host's own calls resolve the name and ignore its case
-  kDos,         // DOS names: the core's DOS resolution (drive, current directory, . and ..)
-};
-
-// Receives the entry names of a directory, one at a time.
-class NameVisitor {
- public:
-  virtual void name(std::string_view entry) = 0;
-
- protected:
-  ~NameVisitor() = default;
+// What a file is, as far as the tool's rules care.
+enum class FileType : std::uint8_t {
+  kFile,  // a file on a disk
+  kDirectory,
+  kDevice,   // a character or block device: a terminal, a printer, NUL, a disk itself
+  kPipe,     // a pipe or FIFO
+  kUnknown,  // the host cannot tell (or cannot tell before the file is opened)
 };
 
 class System {
  public:
-  // Opens an existing file for reading only; nothing is created, and a directory fails.
-  virtual Opened open_read(const char* path) = 0;
-  // Opens the list for writing only, creating it empty if it is missing, and takes the
-  // host's hold on it so that a second run cannot write it at the same time. The old
-  // contents stay until cut.
-  virtual Opened open_list(const char* path) = 0;
+  // The name under which this host opens the file that the operator typed (the command text
+  // as spelled): its own naming rules, such as a case search of each part or DOS's drives
+  // and current directories. A text that names no file the host can open fails here
+  // (kBadFileName; kFileNotFound for a path longer than the host takes).
+  virtual Result resolve(std::string_view typed, Path& out) = 0;
+  // What the named file is, before it is opened; kUnknown where the host cannot tell.
+  virtual FileType type_of_name(const char* path) = 0;
+  // Opens an existing file for reading only; nothing is created.
+  virtual Result open_read(const char* path) = 0;
+  // Opens the list, by its name in the current directory, for writing only, creating it empty
+  // if it is missing, and takes the host's hold on it so that a second run cannot write it at
+  // the same time. The old contents stay until cut.
+  virtual Result open_list(const char* name) = 0;
+  // Whether the list, by its name in the current directory, would be the open file h, the
+  // way the host knows files: every spelling of the name, and links, count as the same file.
+  virtual bool is_same_file(Handle h, const char* list_name) = 0;
+  // What the open file h is.
+  virtual FileType type_of(Handle h) = 0;
   // Reads up to n bytes; 0 bytes and no failure is the end of the data. Waits for data that
   // has not come yet.
-  virtual Moved read(Handle h, void* buf, std::size_t n) = 0;
-  // Writes the n bytes. Fewer bytes with a failure when the device took only part of them.
-  virtual Moved write(Handle h, const void* buf, std::size_t n) = 0;
-  // Cuts the file to length 0. A device, which has no length, is left as it is.
-  virtual std::optional<FailureKind> cut(Handle h) = 0;
+  virtual Result read(Handle h, void* buf, std::size_t n) = 0;
+  // Writes the n bytes, waiting for room as the device asks. Fewer bytes without a failure:
+  // the device took only part of them.
+  virtual Result write(Handle h, const void* buf, std::size_t n) = 0;
+  // Cuts the file to length 0.
+  virtual Result cut(Handle h) = 0;
   // Closes the handle. It is gone afterwards even when the close reports a failure.
-  virtual std::optional<FailureKind> close(Handle h) = 0;
-
-  // Whether the list, opened by the name list_path, would be the open file h, the way the
-  // host knows files: every spelling of the name, and links, count as the same file.
-  virtual bool is_same_file(Handle h, const char* list_path) = 0;
-
-  // The host's naming rules: how names are resolved, whether a text can name no file, and
-  // the longest path the host can open (at most kMaxPath).
-  virtual Names names() const = 0;
-  virtual bool is_bad_name(std::string_view text) const = 0;
-  virtual std::size_t max_path() const = 0;
-
-  // For Names::kCaseSearch: whether a name exists (a final link is not followed), and every
-  // entry name of a directory; false when it cannot be read.
-  virtual bool exists(const char* /*path*/) { return false; }
-  virtual bool list_directory(const char* /*dir*/, NameVisitor& /*each*/) { return false; }
-
-  // For Names::kDos: the current drive ('A' to 'Z'), and the current directory of a drive as
-  // DOS gives it (no drive, no leading or trailing backslash; empty at the root), written
-  // into out; false when the drive does not exist.
-  virtual char current_drive() { return 'C'; }
-  virtual bool current_directory(char /*drive*/, char* /*out*/, std::size_t /*cap*/,
-                                 std::size_t& /*size*/) {
-    return false;
-  }
+  virtual Result close(Handle h) = 0;
 
  protected:
   ~System() = default;
 };
-
-// The real host.
-System& real_system();
 
 }  // namespace host

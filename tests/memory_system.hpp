@@ -1,7 +1,7 @@
 // An in-memory host for tests: files live in a map, and faults can be injected the way a
 // real disk shows them (a block taken only in part, a full disk, a refused write or close).
-// It follows this host's POSIX naming rules on every host, so the tests that use it run the
-// same everywhere.
+// It follows no host's naming rules: a name is the file's key as it is, so the tests that use
+// it run the same on every host.
 #pragma once
 
 #include <algorithm>
@@ -9,19 +9,17 @@
 #include <map>
 #include <new>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "host/posix/names.hpp"
 #include "host/system.hpp"
 
 namespace testing_support {
 
 class MemorySystem : public host::System {
  public:
-  using Kind = host::FailureKind;
+  using Kind = core::FailureKind;
 
   struct File {
     std::string bytes;
@@ -37,14 +35,9 @@ class MemorySystem : public host::System {
   // cut_write_takes bytes.
   int cut_write_at = -1;
   std::size_t cut_write_takes = 0;
-  // How names are resolved: by default this host's POSIX way. With Names::kDos, files are
-  // kept under their full DOS paths (C:\DIR\NAME), and current_dirs gives each drive's
-  // current directory.
-  host::Names name_style = host::Names::kCaseSearch;
-  char drive = 'C';
-  std::map<char, std::string> current_dirs{{'C', ""}};
-  std::optional<Kind> write_failure;  // refuse every write with this kind
-  int write_fail_at = -1;             // refuse only the write call of this index (0-based)
+  std::optional<Kind> resolve_failure;  // refuse every name with this kind
+  std::optional<Kind> write_failure;    // refuse every write with this kind
+  int write_fail_at = -1;               // refuse only the write call of this index (0-based)
   std::optional<Kind> cut_failure;
   std::optional<Kind> close_failure;
   std::optional<Kind> open_failure;
@@ -57,26 +50,44 @@ class MemorySystem : public host::System {
     files[path] = f;
   }
 
-  host::Opened open_read(const char* path) override {
-    if (open_failure) return {host::kNoHandle, open_failure};
-    if (files.count(path) == 0) {
-      return {host::kNoHandle, is_directory(path) ? Kind::kPathFileAccess : Kind::kFileNotFound};
-    }
-    return {new_handle(path), std::nullopt};
+  host::Result resolve(std::string_view typed, host::Path& out) override {
+    if (resolve_failure) return {resolve_failure};
+    out.cut_to(0);
+    if (!out.append(typed)) return {Kind::kFileNotFound};
+    return {};
   }
 
-  host::Opened open_list(const char* path) override {
-    if (open_failure) return {host::kNoHandle, open_failure};
+  host::FileType type_of_name(const char* path) override {
+    return files.count(path) != 0 && !files.at(path).regular ? host::FileType::kDevice
+                                                             : host::FileType::kUnknown;
+  }
+
+  host::Result open_read(const char* path) override {
+    if (open_failure) return {open_failure};
+    if (files.count(path) == 0) {
+      return {is_directory(path) ? Kind::kPathFileAccess : Kind::kFileNotFound};
+    }
+    return opened(new_handle(path));
+  }
+
+  host::Result open_list(const char* path) override {
+    if (open_failure) return {open_failure};
     if (files.count(path) == 0) put(path, "");
     // A regular file is held by one writer at a time, as the real host holds it.
     for (const auto& [h, open] : open_) {
       if (open.path == path && open.writing && files.at(path).regular) {
-        return {host::kNoHandle, Kind::kPermissionDenied};
+        return {Kind::kPermissionDenied};
       }
     }
     const host::Handle h = new_handle(path);
     open_[h].writing = true;
-    return {h, std::nullopt};
+    return opened(h);
+  }
+
+  host::FileType type_of(host::Handle h) override {
+    const auto open = open_.find(h);
+    if (open == open_.end()) return host::FileType::kUnknown;
+    return files.at(open->second.path).regular ? host::FileType::kFile : host::FileType::kDevice;
   }
 
   // A standard stream kept in a file of this disk, which the injected faults leave alone and
@@ -88,62 +99,63 @@ class MemorySystem : public host::System {
     return h;
   }
 
-  host::Moved read(host::Handle h, void* buf, std::size_t n) override {
+  host::Result read(host::Handle h, void* buf, std::size_t n) override {
     Handle& open = open_.at(h);
-    if (!open.stream && read_failure) return {0, read_failure};
+    if (!open.stream && read_failure) return {read_failure};
     const std::string& bytes = files.at(open.path).bytes;
     const std::size_t take = std::min(n, bytes.size() - open.offset);
     std::memcpy(buf, bytes.data() + open.offset, take);
     open.offset += take;
-    return {take, std::nullopt};
+    return {std::nullopt, take};
   }
 
-  host::Moved write(host::Handle h, const void* buf, std::size_t n) override {
+  // Takes what the disk has room for; fewer bytes than asked are the short count that a full
+  // disk, or a device that takes only part, gives.
+  host::Result write(host::Handle h, const void* buf, std::size_t n) override {
     if (open_.count(h) == 0) throw std::logic_error("a write to a handle this disk never opened");
     Handle& open = open_.at(h);
     File& file = files.at(open.path);
     if (open.stream) {
       file.bytes.append(static_cast<const char*>(buf), n);
-      return {n, std::nullopt};
+      return {std::nullopt, n};
     }
     const int index = static_cast<int>(write_sizes.size());
     write_sizes.push_back(n);
-    if (write_failure) return {0, write_failure};
-    if (index == write_fail_at) return {0, Kind::kDeviceIo};
+    if (write_failure) return {write_failure};
+    if (index == write_fail_at) return {Kind::kDeviceIo};
     const bool cut_short = index == cut_write_at;
     const std::size_t take = std::min(cut_short ? std::min(n, cut_write_takes) : n, disk_room);
     disk_room -= take;
     if (file.bytes.size() < open.offset + take) file.bytes.resize(open.offset + take);
     file.bytes.replace(open.offset, take, static_cast<const char*>(buf), take);
     open.offset += take;
-    if (cut_short) return {take, std::nullopt, true};
-    if (take < n) return {take, file.regular ? Kind::kDiskFull : Kind::kDeviceIo};
-    return {take, std::nullopt};
+    if (cut_short) return {Kind::kEndRequested, take};
+    return {std::nullopt, take};
   }
 
-  std::optional<Kind> cut(host::Handle h) override {
+  // Only a file is ever cut: the core leaves a device as it is.
+  host::Result cut(host::Handle h) override {
     File& file = files.at(open_.at(h).path);
-    if (!file.regular) return std::nullopt;
-    if (cut_failure) return cut_failure;
+    if (!file.regular) throw std::logic_error("a device was cut");
+    if (cut_failure) return {cut_failure};
     file.bytes.clear();
-    return std::nullopt;
+    return {};
   }
 
-  std::optional<Kind> close(host::Handle h) override {
+  host::Result close(host::Handle h) override {
     ++closes;
     const auto it = open_.find(h);
-    if (it == open_.end()) return Kind::kPathFileAccess;
+    if (it == open_.end()) return {Kind::kPathFileAccess};
     const bool stream = it->second.stream;
     open_.erase(it);
-    return stream ? std::nullopt : close_failure;
+    return {stream ? std::nullopt : close_failure};
   }
 
-  bool is_same_file(host::Handle h, const char* list_path) override {
+  // The same file is the file itself, whatever its name.
+  bool is_same_file(host::Handle h, const char* list_name) override {
     const auto open = open_.find(h);
     if (open == open_.end()) return false;
-    // DOS knows a file by its full path; this host by the file itself, whatever its name.
-    if (name_style == host::Names::kDos) return open->second.path == list_path;
-    const auto list = files.find(list_path);
+    const auto list = files.find(list_name);
     return list != files.end() && list->second.inode == files.at(open->second.path).inode;
   }
 
@@ -151,34 +163,6 @@ class MemorySystem : public host::System {
   void link(const std::string& existing, const std::string& path) {
     files[path] = files.at(existing);
   }
-
-  bool exists(const char* path) override { return files.count(path) != 0 || is_directory(path); }
-
-  bool list_directory(const char* dir, host::NameVisitor& each) override {
-    const std::string prefix = directory_prefix(dir);
-    std::set<std::string> names;
-    for (const auto& [path, file] : files) {
-      if (path.compare(0, prefix.size(), prefix) != 0) continue;
-      const std::string rest = path.substr(prefix.size());
-      names.insert(rest.substr(0, rest.find('/')));
-    }
-    for (const std::string& name : names) each.name(name);
-    return true;
-  }
-
-  host::Names names() const override { return name_style; }
-  bool is_bad_name(std::string_view text) const override {
-    return name_style == host::Names::kCaseSearch && host::is_bad_posix_name(text);
-  }
-  char current_drive() override { return drive; }
-  bool current_directory(char d, char* out, std::size_t cap, std::size_t& size) override {
-    const auto it = current_dirs.find(d);
-    if (it == current_dirs.end() || it->second.size() > cap) return false;
-    std::memcpy(out, it->second.data(), it->second.size());
-    size = it->second.size();
-    return true;
-  }
-  std::size_t max_path() const override { return 4096; }
 
   // Whether a file other than a standard stream is still open.
   bool any_open() const {
@@ -205,6 +189,12 @@ class MemorySystem : public host::System {
     if (prefix.empty()) return true;
     const auto it = files.lower_bound(prefix);
     return it != files.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+  }
+
+  static host::Result opened(host::Handle h) {
+    host::Result r;
+    r.handle = h;
+    return r;
   }
 
   host::Handle new_handle(const std::string& path) {

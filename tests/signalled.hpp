@@ -5,25 +5,24 @@
 
 #include <optional>
 
-#include "convert/trap.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 
 namespace testing_support {
 
 struct Signalled {
-  host::Failure failure;
+  core::Failure failure;
 };
 
-class ThrowingTrap final : public convert::Trap {
+class ThrowingTrap final : public core::Trap {
  public:
-  [[noreturn]] void take(host::Failure failure) override { throw Signalled{failure}; }
+  [[noreturn]] void fail(core::Failure failure) override { throw Signalled{failure}; }
 };
 
 // Installs a ThrowingTrap for its lifetime.
 class TrapScope {
  public:
-  TrapScope() { convert::install_trap(&trap_); }
-  ~TrapScope() { convert::install_trap(nullptr); }
+  TrapScope() { core::install_trap(&trap_); }
+  ~TrapScope() { core::install_trap(nullptr); }
   TrapScope(const TrapScope&) = delete;
   TrapScope& operator=(const TrapScope&) = delete;
 
@@ -33,7 +32,7 @@ class TrapScope {
 
 // Runs fn, and gives the failure that it signalled, or nothing when it returned.
 template <typename Fn>
-std::optional<host::Failure> failure_of(Fn&& fn) {
+std::optional<core::Failure> failure_of(Fn&& fn) {
   TrapScope scope;
   try {
     fn();
@@ -44,8 +43,8 @@ std::optional<host::Failure> failure_of(Fn&& fn) {
 }
 
 template <typename Fn>
-std::optional<host::FailureKind> failure_kind_of(Fn&& fn) {
-  const std::optional<host::Failure> f = failure_of(fn);
+std::optional<core::FailureKind> failure_kind_of(Fn&& fn) {
+  const std::optional<core::Failure> f = failure_of(fn);
   if (!f) return std::nullopt;
   return f->kind;
 }

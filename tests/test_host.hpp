@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.hpp"
-#include "host/keyboard.hpp"
-#include "host/process.hpp"
-#include "host/screen.hpp"
+#include "core/failure.hpp"
+#include "host/host.hpp"
 #include "signalled.hpp"
 
 namespace testing_support {
@@ -26,14 +24,21 @@ struct Ended {
 class TestProcess final : public host::Process {
  public:
   int pauses = 0;
-  int request = 0;  // the request to end that has arrived
+  int request = 0;                  // the request to end that has arrived
+  bool request_cuts_pause = false;  // the request cuts the pause short
   bool held = false;
-  bool given_back = false;
-  void pause_ms(int) override { ++pauses; }
+  bool ended = false;
+  std::optional<core::FailureKind> pause_ms(int) override {
+    ++pauses;
+    if (request_cuts_pause && request != 0 && !held) return core::FailureKind::kEndRequested;
+    return std::nullopt;
+  }
   void hold_requests(bool hold) override { held = hold; }
   int pending_request() override { return request; }
-  void give_back() override { given_back = true; }
-  [[noreturn]] void end(int r) override { throw Ended{r}; }
+  [[noreturn]] void end(int r) override {
+    ended = true;
+    throw Ended{r};
+  }
 };
 
 // Runs fn, which must end the process, and gives the request it ended with.
@@ -58,14 +63,19 @@ class MemoryScreen final : public host::Screen {
   MemoryScreen(int rows, int cols)
       : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {}
 
-  std::optional<host::FailureKind> flush_failure;  // the next flush gives it, once
-  bool lost = false;                               // take_lost gives it, once
+  std::optional<core::FailureKind> flush_failure;  // the next flush gives it, once
+  bool lost = false;                               // cells_lost gives it, once
   int clears = 0;
   int hand_backs = 0;
   int row = 0;
   int col = 0;
 
   host::ScreenSize size() const override { return {rows_, cols_}; }
+  bool cells_lost() override {
+    const bool was = lost;
+    lost = false;
+    return was;
+  }
   void clear(std::uint8_t attribute) override {
     ++clears;
     for (Cell& c : cells_) c = Cell{' ', attribute};
@@ -86,15 +96,10 @@ class MemoryScreen final : public host::Screen {
     row = r;
     col = c;
   }
-  std::optional<host::FailureKind> flush() override {
-    const std::optional<host::FailureKind> f = flush_failure;
+  std::optional<core::FailureKind> flush() override {
+    const std::optional<core::FailureKind> f = flush_failure;
     flush_failure.reset();
     return f;
-  }
-  bool take_lost() override {
-    const bool was = lost;
-    lost = false;
-    return was;
   }
   void hand_back() override { ++hand_backs; }
 
@@ -117,9 +122,9 @@ class ScriptedKeyboard final : public host::Keyboard {
  public:
   explicit ScriptedKeyboard(std::string keys = "") : keys_(std::move(keys)) {}
   int discards = 0;
-  std::optional<std::uint8_t> read_key() override {
-    if (next_ >= keys_.size()) return std::nullopt;
-    return static_cast<std::uint8_t>(keys_[next_++]);
+  host::KeyRead read_key() override {
+    if (next_ >= keys_.size()) return {};
+    return {static_cast<std::uint8_t>(keys_[next_++]), std::nullopt};
   }
   void discard_waiting() override { ++discards; }
 

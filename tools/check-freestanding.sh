@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every unit of the core (app/ and convert/, the entry point aside) freestanding, as
+# Builds every unit of the core (core/, app/ and convert/, the entry point included) freestanding, as
 # the DOS build compiles it: 16-bit code for a 386, no exceptions, no runtime. The partial
 # link of the core may then need nothing but the mem* functions that a host supplies and the
 # seam's own functions. Needs Debian's g++-multilib (the 32-bit headers that -m16 uses).
@@ -11,16 +11,15 @@ flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fbuiltin -fno-exceptions 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 units=()
-for f in app/*.cpp convert/*.cpp; do
-  [ "$f" = app/main.cpp ] && continue
+for f in core/*.cpp app/*.cpp convert/*.cpp; do
   units+=("$f")
 done
 for f in "${units[@]}"; do
   g++ "${flags[@]}" -c "$f" -o "$out/$(echo "$f" | tr / _).o"
 done
 ld -m elf_i386 -r -o "$out/core.o" "$out"/*.cpp.o
-# Allowed: the mem* functions, and the seam's functions that a host defines.
-allowed='^(memcpy|memset|memmove|memcmp|memchr)$'
+# Allowed: the mem* functions, and the one seam function that a host defines, host::start.
+allowed='^(memcpy|memset|memmove|memcmp|memchr|_ZN4host5startEiPPc)$'
 undefined=$(nm -u "$out/core.o" | awk '{print $2}')
 bad=$(echo "$undefined" | grep -Ev "$allowed" | grep -v '^$' || true)
 echo "core units: ${#units[@]}; undefined: $(echo $undefined)"

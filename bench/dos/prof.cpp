@@ -86,7 +86,7 @@ void restore_timer() {
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   if (words.count() < 2) dos::terminate(2);
   // The tail: the words after PROGRAM, as DOS hands them on (length, text, CR).

@@ -4,7 +4,7 @@
 namespace dos {
 namespace {
 
-using host::FailureKind;
+using core::FailureKind;
 
 struct ErrorRow {
   uint16_t code;

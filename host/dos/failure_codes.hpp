@@ -4,18 +4,18 @@
 
 #include <stdint.h>
 
+#include "core/failure.hpp"
 #include "host/dos/critical_error.hpp"
-#include "host/failure.hpp"
 
 namespace dos {
 
 // The kind of a DOS error code (extended error codes include the basic ones); a code the
 // table lacks is a refusal of the system (Path/File access error).
-host::FailureKind kind_of_error(uint16_t code);
+core::FailureKind kind_of_error(uint16_t code);
 
 // The kind of a critical error as the handler recorded it, by the first row that fits:
 // sharing or lock violation and write protection are refused, then unknown unit, out of
 // paper, write fault, and the disk's and the character device's own rows.
-host::FailureKind kind_of_critical(uint8_t code, uint8_t flags, uint16_t device_attributes);
+core::FailureKind kind_of_critical(uint8_t code, uint8_t flags, uint16_t device_attributes);
 
 }  // namespace dos

@@ -16,9 +16,9 @@ uint16_t error_code(uint16_t ax) {
   return version().major >= 3 ? extended_error().code : ax;
 }
 
-host::FailureKind critical_failure() {
+core::FailureKind critical_failure() {
   const uint8_t code = dos_critical_error.code;
-  const host::FailureKind kind =
+  const core::FailureKind kind =
       kind_of_critical(code, dos_critical_error.flags, dos_critical_error.device_attributes);
   if (code == kWriteProtected) disk_reset();
   clear_critical_error();
@@ -31,7 +31,7 @@ void begin_call() {
   if (dos_critical_error.count != 0) clear_critical_error();
 }
 
-std::optional<host::FailureKind> failure_of(const Result& result) {
+std::optional<core::FailureKind> failure_of(const Result& result) {
   if (dos_critical_error.count != 0) return critical_failure();
   if (!result.failed) return std::nullopt;
   return kind_of_error(error_code(result.value));

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "core/failure.hpp"
 #include "host/dos/dos_services.hpp"
-#include "host/failure.hpp"
 
 namespace dos {
 
@@ -18,7 +18,7 @@ void begin_call();
 // The failure that the call stands for, or none. A critical error counts even when the call
 // returned as if it had worked (the handler answered ignore). After a write-protect error the
 // disk buffers are reset.
-std::optional<host::FailureKind> failure_of(const Result& result);
+std::optional<core::FailureKind> failure_of(const Result& result);
 
 // The call's address as segment * 65536 + offset, or 0 when the call has no site.
 uint32_t address_of(uint16_t site);

@@ -1,11 +1,12 @@
 // The keyboard on DOS: keystrokes from the BIOS (INT 16h), with the enhanced functions when
 // the BIOS reports an enhanced keyboard, type-ahead kept; keys without a character give 00h.
 // The key wait after a last-resort report flushes and reads through DOS (AX=0C07h).
+#include "host/dos/keyboard.hpp"
+
 #include <stdint.h>
 
 #include "host/dos/bios_keyboard.hpp"
 #include "host/dos/dos_services.hpp"
-#include "host/keyboard.hpp"
 
 namespace host {
 namespace {
@@ -14,7 +15,15 @@ constexpr uint8_t kEnhancedPrefix = 0xE0;  // the enhanced functions' grey keys
 
 class BiosKeyboard final : public Keyboard {
  public:
-  std::optional<std::uint8_t> read_key() override {
+  KeyRead read_key() override { return {key(), std::nullopt}; }
+
+  // The next read flushes the keys that wait, as DOS's AX=0C07h does, and reads the one after.
+  void discard_waiting() override { flush_first_ = true; }
+
+  void start() { enhanced_ = bios::enhanced_keyboard(); }
+
+ private:
+  uint8_t key() {
     if (flush_first_) {
       flush_first_ = false;
       const uint8_t byte = dos::flush_and_read_key();
@@ -31,12 +40,6 @@ class BiosKeyboard final : public Keyboard {
     return character;
   }
 
-  // The next read flushes the keys that wait, as DOS's AX=0C07h does, and reads the one after.
-  void discard_waiting() override { flush_first_ = true; }
-
-  void start() { enhanced_ = bios::enhanced_keyboard(); }
-
- private:
   bool enhanced_ = false;
   bool flush_first_ = false;
 };
@@ -45,13 +48,9 @@ constinit BiosKeyboard g_console;
 
 }  // namespace
 
-Keyboard& start_keyboard(System& sys, bool console, Handle in) {
-  if (console) {
-    g_console.start();
-    return g_console;
-  }
-  static ByteKeyboard bytes(sys, in);
-  return bytes;
-}
-
 }  // namespace host
+
+host::Keyboard& dos::start_keyboard() {
+  host::g_console.start();
+  return host::g_console;
+}

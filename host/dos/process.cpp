@@ -1,14 +1,17 @@
 // The process on DOS: the command tail at PSP:81h, the console test of handles 0 and 1, the
 // Ctrl-Break checking switched off, the critical-error and arithmetic-fault handlers taken
-// for the run, and the end by AH=4Ch with code 0. DOS has no requests to end.
+// for the run, the end by AH=4Ch with code 0, and the host's start. DOS has no requests to end.
 #include <stdint.h>
 
+#include "host/byte_keyboard.hpp"
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
+#include "host/dos/keyboard.hpp"
 #include "host/dos/screen.hpp"
+#include "host/dos/system.hpp"
+#include "host/host.hpp"
 #include "host/limits.hpp"
-#include "host/process.hpp"
 
 namespace host {
 namespace {
@@ -25,7 +28,7 @@ bool is_console(uint16_t handle) {
 
 class DosProcess final : public Process {
  public:
-  void take() {
+  void start() {
     if (taken_) return;
     break_was_on_ = dos::break_checking();
     dos::set_break_checking(false);
@@ -36,25 +39,27 @@ class DosProcess final : public Process {
 
   // One pass of idle steps for each millisecond asked; how long a pass takes depends on the
   // processor.
-  void pause_ms(int ms) override {
+  std::optional<FailureKind> pause_ms(int ms) override {
     for (int pass = 0; pass < ms; ++pass) {
       for (int step = 0; step < kIdleSteps; ++step) g_idle_step = step;
     }
+    return std::nullopt;
   }
   void hold_requests(bool) override {}
   int pending_request() override { return 0; }
 
-  void give_back() override {
+  [[noreturn]] void end(int) override {
+    give_back();
+    dos::terminate(0);
+  }
+
+  // Puts back the handlers and the Ctrl-Break checking. Safe to call twice.
+  void give_back() {
     if (!taken_) return;
     taken_ = false;
     dos::restore_divide_error_handler();
     dos::restore_critical_error_handler();
     dos::set_break_checking(break_was_on_);
-  }
-
-  [[noreturn]] void end(int) override {
-    give_back();
-    dos::terminate(0);
   }
 
  private:
@@ -73,27 +78,16 @@ void DosProcess::on_arithmetic_fault(uint16_t, uint16_t) {
   g_process.give_back();
 }
 
-}  // namespace
-
-Process& start_process() {
-  g_process.take();
-  return g_process;
-}
-
 // PSP:81h up to its CR; at most 127 bytes.
-std::string_view command_tail(int, char**) {
+std::string_view command_tail() {
   const char* tail = dos::command_tail();
   size_t n = 0;
   while (n < kMaxCommandText && tail[n] != '\r') ++n;
   return {tail, n};
 }
 
-namespace {
-
 // The standard handles that the parent closed; the run then has no such stream.
 bool g_closed[2] = {false, false};
-
-}  // namespace
 
 // A handle that the parent closed is taken by NUL, since DOS gives an opening the lowest free
 // handle and PWRD must never become standard input or output; the run then uses no handle
@@ -109,11 +103,39 @@ void keep_standard_streams() {
   }
 }
 
-ConsoleStreams standard_streams() {
+Streams standard_streams() {
   const Handle in = g_closed[0] ? kNoHandle : 0;
   const Handle out = g_closed[1] ? kNoHandle : 1;
-  return ConsoleStreams{in, out, in != kNoHandle && is_console(0),
-                        out != kNoHandle && is_console(1)};
+  return Streams{in, out, in != kNoHandle && is_console(0), out != kNoHandle && is_console(1)};
+}
+
+constexpr uint8_t kLeastMinor = 10;  // DOS 2.10
+
+// DOS 1.x ends at once and silently; a DOS older than 2.10 says so. Neither clears the screen.
+void test_version() {
+  const dos::Version v = dos::version();
+  if (v.major <= 1) dos::terminate_old();  // DOS 1.x (0 there) knows neither AH=4Ch nor handles
+  if (v.major == 2 && v.minor < kLeastMinor) {
+    static const char kTooOld[] = "Requires DOS 2.10 or later\r\n";
+    (void)dos::write(1, kTooOld, sizeof kTooOld - 1);
+    dos::terminate(0);
+  }
+}
+
+}  // namespace
+
+// The version test first, then the standard streams kept; the handlers are taken before the
+// screen and the keyboard are.
+Host start(int, char**) {
+  test_version();
+  keep_standard_streams();
+  const Streams streams = standard_streams();
+  g_process.start();
+  System& sys = dos::system();
+  Screen& screen = dos::start_screen();
+  static ByteKeyboard bytes(sys, streams.in);
+  Keyboard& keyboard = streams.in_is_console ? dos::start_keyboard() : bytes;
+  return Host{sys, screen, keyboard, g_process, streams, command_tail()};
 }
 
 }  // namespace host

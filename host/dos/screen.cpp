@@ -77,6 +77,8 @@ class BiosScreen final : public Screen {
     bios::set_cursor_position(page_, cell(row), cell(col > size_.cols ? size_.cols : col));
   }
 
+  // Nothing ever takes the BIOS screen's cells from the tool.
+  bool cells_lost() override { return false; }
   std::optional<FailureKind> flush() override { return std::nullopt; }
 
   // The cursor stays where the output left it: the tool's own cells or DOS's writes to the
@@ -113,17 +115,13 @@ constinit BiosScreen g_screen;
 
 }  // namespace
 
-Screen& start_screen(const ConsoleStreams&) {
-  g_screen.start();
-  return g_screen;
-}
-
 }  // namespace host
 
-namespace dos {
-
-void hand_back_screen() {
-  host::g_screen.hand_back();
+host::Screen& dos::start_screen() {
+  host::g_screen.start();
+  return host::g_screen;
 }
 
-}  // namespace dos
+void dos::hand_back_screen() {
+  host::g_screen.hand_back();
+}

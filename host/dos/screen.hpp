@@ -1,7 +1,13 @@
-// What the DOS host's other parts need of its screen beyond the seam.
+// The screen on DOS: for the host's start, and what its other parts need beyond the seam.
 #pragma once
 
+#include "host/screen.hpp"
+
 namespace dos {
+
+// Learns the video mode, its size, page and cursor shape; the screen is taken at its first
+// operation.
+host::Screen& start_screen();
 
 // Shows the cursor again in its start-up shape, if the screen was taken; for the
 // arithmetic-fault handler, which ends the process without the ending.

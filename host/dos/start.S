@@ -1,5 +1,6 @@
 // The .COM's entry at 0x100: tests for a 386, sets up the machine as the 16-bit C++ code
-// expects it, calls dos_main and ends with exit code 0 should it ever return.
+// expects it, calls main (argc 0, argv null: the host reads the command tail
+// itself) and ends with exit code 0 should it ever return.
 // At entry DOS has CS = DS = ES = SS = the PSP's segment, all conventional memory allocated to
 // the program and SP near 0xFFFE; nothing else is promised: the direction flag, .bss and the
 // upper halves of the 32-bit registers may hold anything.
@@ -50,7 +51,9 @@ _start:
         movw    $__memory_paragraphs, %bx
         movb    $0x4a, %ah
         int     $0x21
-        calll   dos_main
+        pushl   $0                      // argv
+        pushl   $0                      // argc
+        calll   main
         movw    $0x4c00, %ax
         int     $0x21
 

@@ -1,15 +1,16 @@
 // The DOS host's files: INT 21h handle calls in compatibility sharing mode, the cut as a
 // zero-byte write at offset 0, device errors answered by the INT 24h handler and judged after
-// each call, and the same-file answer by the full paths that the core resolved.
+// each call, the names resolved as DOS resolves them, and the same-file answer by full path.
+#include "host/dos/system.hpp"
+
 #include <stddef.h>
 #include <stdint.h>
 
-#include "host/dos/names.hpp"
 #include "host/dos/dos_services.hpp"
 #include "host/dos/file_calls.hpp"
 #include "host/dos/name_shape.hpp"
+#include "host/dos/path.hpp"
 #include "host/limits.hpp"
-#include "host/system.hpp"
 
 namespace host {
 namespace {
@@ -27,126 +28,151 @@ uint16_t call_size(size_t n) {
   return static_cast<uint16_t>(n < kMostBytes ? n : kMostBytes);
 }
 
+Result failed(FailureKind kind, uint32_t address) {
+  Result r{kind};
+  r.address = address;
+  return r;
+}
+
+Result opened(uint16_t handle) {
+  Result r;
+  r.handle = handle;
+  return r;
+}
+
 // Gives up a handle that the opening got but cannot keep; the failure that gave it up is the
 // one to report.
-Opened give_up(uint16_t handle, FailureKind kind, uint32_t address) {
+Result give_up(uint16_t handle, FailureKind kind, uint32_t address) {
   dos::begin_call();
   (void)dos::failure_of(dos::close(handle));
-  return {kNoHandle, kind, false, address};
+  return failed(kind, address);
 }
 
-// Opens name for writing only, in compatibility mode. A critical error during the opening
+// The outcome of an opening: its handle, or its failure. A critical error during the opening
 // gives the handle up, should DOS have handed one out.
-Opened open_for_writing(const char* name, uint16_t& error) {
-  dos::begin_call();
-  const dos::Result opened = dos::open(name, dos::kAccessWrite | dos::kShareCompatibility);
-  error = opened.failed ? opened.value : 0;
-  if (const auto failure = dos::failure_of(opened)) {
-    if (!opened.failed) return give_up(opened.value, *failure, dos::address_of(opened.site));
-    return {kNoHandle, failure, false, dos::address_of(opened.site)};
+Result opening(const dos::Result& result) {
+  const uint32_t address = dos::address_of(result.site);
+  if (const auto failure = dos::failure_of(result)) {
+    if (!result.failed) return give_up(result.value, *failure, address);
+    return failed(*failure, address);
   }
-  return {opened.value, std::nullopt};
+  return opened(result.value);
 }
 
-class DosSystem final : public System {
+// Opens name for writing only, in compatibility mode.
+Result open_for_writing(const char* name, uint16_t& error) {
+  dos::begin_call();
+  const dos::Result result = dos::open(name, dos::kAccessWrite | dos::kShareCompatibility);
+  error = result.failed ? result.value : 0;
+  return opening(result);
+}
+
+class DosSystem final : public System, private dos::CurrentDirectories {
  public:
-  Opened open_read(const char* path) override {
-    dos::begin_call();
-    const dos::Result opened = dos::open(path, dos::kAccessRead | dos::kShareCompatibility);
-    const uint32_t address = dos::address_of(opened.site);
-    if (const auto failure = dos::failure_of(opened)) {
-      if (!opened.failed) return give_up(opened.value, *failure, address);
-      return {kNoHandle, failure, false, address};
-    }
-    // PWRD names a file, never a device: CON would wait for keys, NUL or AUX give nothing to
-    // convert, and a batch file that runs the tool must never hang on one.
-    if (dos::is_character_device(opened.value)) {
-      return give_up(opened.value, FailureKind::kBadFileName, address);
-    }
-    keep_path(opened.value, path);
-    return {opened.value, std::nullopt};
+  // Drives, current directories, "." and "..": the full path, by which DOS knows a file.
+  Result resolve(std::string_view typed, Path& out) override {
+    return dos::resolve_full(typed, *this, out);
   }
 
-  // An existing list is opened for writing as it is; a missing one is created empty with
-  // normal attributes, closed, and opened again for writing.
-  Opened open_list(const char* path) override {
+  // A DOS device cannot be told before it is opened; its opening never waits.
+  FileType type_of_name(const char*) override { return FileType::kUnknown; }
+
+  Result open_read(const char* path) override {
+    dos::begin_call();
+    const Result result = opening(dos::open(path, dos::kAccessRead | dos::kShareCompatibility));
+    if (!result.failure) keep_path(result.handle, path);
+    return result;
+  }
+
+  // The list by its full path. An existing list is opened for writing as it is; a missing one
+  // is created empty with normal attributes, closed, and opened again for writing.
+  Result open_list(const char* name) override {
+    Path path;
+    if (const Result resolved = resolve(name, path); resolved.failure) return resolved;
     uint16_t error = 0;
-    const Opened opened = open_for_writing(path, error);
-    if (!opened.failure || error != kFileNotFound) return opened;
+    const Result result = open_for_writing(path.c_str(), error);
+    if (!result.failure || error != kFileNotFound) return result;
     dos::begin_call();
-    const dos::Result created = dos::create(path, kNormalAttributes);
-    if (const auto failure = dos::failure_of(created)) {
-      if (!created.failed) return give_up(created.value, *failure, dos::address_of(created.site));
-      return {kNoHandle, failure, false, dos::address_of(created.site)};
-    }
+    const Result created = opening(dos::create(path.c_str(), kNormalAttributes));
+    if (created.failure) return created;
     dos::begin_call();
-    const dos::Result closed = dos::close(created.value);
+    const dos::Result closed = dos::close(dos_handle(created.handle));
     if (const auto failure = dos::failure_of(closed)) {
-      return {kNoHandle, failure, false, dos::address_of(closed.site)};
+      return failed(*failure, dos::address_of(closed.site));
     }
-    return open_for_writing(path, error);
+    return open_for_writing(path.c_str(), error);
   }
 
-  Moved read(Handle h, void* buf, size_t n) override {
+  // DOS knows a file by its full path: the list is the open PWRD file when both names resolve
+  // to the same one, once each part is cut to eight and three bytes, as DOS does when it opens
+  // a name, and its blanks dropped, as DOSBox does. A handle that was not opened here, or a
+  // list's name that does not resolve, cannot be told apart from the list, so it counts as it.
+  bool is_same_file(Handle h, const char* list_name) override {
+    Path list;
+    if (h != pwrd_handle_ || resolve(list_name, list).failure) return true;
+    return dos::same_shaped_path(pwrd_path_, list.c_str());
+  }
+
+  FileType type_of(Handle h) override {
+    return dos::is_character_device(dos_handle(h)) ? FileType::kDevice : FileType::kFile;
+  }
+
+  Result read(Handle h, void* buf, size_t n) override {
     dos::begin_call();
     const dos::Result got = dos::read(dos_handle(h), buf, call_size(n));
-    if (const auto failure = dos::failure_of(got)) {
-      return {0, failure, false, dos::address_of(got.site)};
-    }
-    return {got.value, std::nullopt};
+    if (const auto failure = dos::failure_of(got))
+      return failed(*failure, dos::address_of(got.site));
+    Result r;
+    r.count = got.value;
+    return r;
   }
 
-  // A file that takes fewer bytes than asked is on a full disk; a character device that does
-  // has failed. More than one call takes is written in pieces.
-  Moved write(Handle h, const void* buf, size_t n) override {
+  // More than one call takes is written in pieces; a piece taken only in part ends the write
+  // short, with the address of the call that took it.
+  Result write(Handle h, const void* buf, size_t n) override {
     const auto* bytes = static_cast<const uint8_t*>(buf);
-    size_t done = 0;
+    Result r;
     do {
-      const uint16_t ask = call_size(n - done);
+      const uint16_t ask = call_size(n - r.count);
       dos::begin_call();
-      const dos::Result wrote = dos::write(dos_handle(h), bytes + done, ask);
-      const uint32_t address = dos::address_of(wrote.site);
-      if (const auto failure = dos::failure_of(wrote)) return {done, failure, false, address};
-      done += wrote.value;
-      if (wrote.value < ask) {
-        const FailureKind kind = dos::is_character_device(dos_handle(h)) ? FailureKind::kDeviceIo
-                                                                         : FailureKind::kDiskFull;
-        return {done, kind, false, address};
+      const dos::Result wrote = dos::write(dos_handle(h), bytes + r.count, ask);
+      r.address = dos::address_of(wrote.site);
+      if (const auto failure = dos::failure_of(wrote)) {
+        r.failure = failure;
+        return r;
       }
-    } while (done < n);
-    return {done, std::nullopt};
+      r.count += wrote.value;
+      if (wrote.value < ask) return r;
+    } while (r.count < n);
+    r.address = 0;
+    return r;
   }
 
   // A zero-byte write cuts a file where its pointer stands, so the pointer goes to 0 first.
-  std::optional<FailureKind> cut(Handle h) override {
-    if (dos::is_character_device(dos_handle(h))) return std::nullopt;
+  Result cut(Handle h) override {
     dos::begin_call();
     const dos::SeekResult sought = dos::seek(dos_handle(h), 0, dos::kSeekStart);
     if (const auto failure = dos::failure_of({sought.error, sought.failed, sought.site})) {
-      return failure;
+      return failed(*failure, dos::address_of(sought.site));
     }
     dos::begin_call();
-    return dos::failure_of(dos::write(dos_handle(h), "", 0));
+    const dos::Result cut = dos::write(dos_handle(h), "", 0);
+    if (const auto failure = dos::failure_of(cut))
+      return failed(*failure, dos::address_of(cut.site));
+    return {};
   }
 
-  std::optional<FailureKind> close(Handle h) override {
+  Result close(Handle h) override {
     if (h == pwrd_handle_) pwrd_handle_ = kNoHandle;
     dos::begin_call();
-    return dos::failure_of(dos::close(dos_handle(h)));
+    const dos::Result closed = dos::close(dos_handle(h));
+    if (const auto failure = dos::failure_of(closed)) {
+      return failed(*failure, dos::address_of(closed.site));
+    }
+    return {};
   }
 
-  // DOS knows a file by its full path: the list is the open PWRD file when the core resolved
-  // both names to the same one, once each part is cut to eight and three bytes, as DOS does
-  // when it opens a name, and its blanks dropped, as DOSBox does. A handle that was not opened here
-  // cannot be told apart from the list, so it counts as the list.
-  bool is_same_file(Handle h, const char* list_path) override {
-    return h != pwrd_handle_ || dos::same_shaped_path(pwrd_path_, list_path);
-  }
-
-  Names names() const override { return Names::kDos; }
-  bool is_bad_name(std::string_view text) const override { return dos::names_colon_device(text); }
-  size_t max_path() const override { return kMaxPath; }
-
+ private:
   char current_drive() override { return static_cast<char>('A' + dos::current_drive()); }
 
   bool current_directory(char drive, char* out, size_t cap, size_t& size) override {
@@ -163,8 +189,7 @@ class DosSystem final : public System {
     return true;
   }
 
- private:
-  void keep_path(uint16_t handle, const char* path) {
+  void keep_path(Handle handle, const char* path) {
     size_t i = 0;
     for (; i < kMaxPath && path[i] != '\0'; ++i) pwrd_path_[i] = path[i];
     pwrd_path_[i] = '\0';
@@ -179,8 +204,8 @@ constinit DosSystem g_system;
 
 }  // namespace
 
-System& real_system() {
-  return g_system;
-}
-
 }  // namespace host
+
+host::System& dos::system() {
+  return host::g_system;
+}

@@ -1,4 +1,4 @@
-// errno mapping and the POSIX read and write loops.
+// errno mapping, file types and the POSIX read and write loops.
 #include "host/posix/io.hpp"
 
 #include <poll.h>
@@ -10,14 +10,13 @@
 namespace host::posix {
 namespace {
 
-bool is_char_device(int fd) {
-  struct stat st {};
-  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
-}
-
 bool is_regular(int fd) {
   struct stat st {};
   return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+constexpr Result ended(std::size_t done) {
+  return {FailureKind::kEndRequested, done};
 }
 
 // Waits until fd is ready for events. False when a request to end cut the wait short.
@@ -72,31 +71,37 @@ FailureKind kind_of_errno(int err) {
   }
 }
 
-FailureKind kind_of(int err, int fd) {
-  return is_char_device(fd) ? FailureKind::kDeviceIo : kind_of_errno(err);
+FileType type_of_fd(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return FileType::kUnknown;
+  if (S_ISREG(st.st_mode)) return FileType::kFile;
+  if (S_ISDIR(st.st_mode)) return FileType::kDirectory;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FileType::kDevice;
+  if (S_ISFIFO(st.st_mode)) return FileType::kPipe;
+  return FileType::kUnknown;
 }
 
-Moved read_some(int fd, void* buf, std::size_t n) {
+Result read_some(int fd, void* buf, std::size_t n) {
   // A request that came while the run was busy is acted on at its next call, so a long
   // conversion from a file, whose reads never block, ends within a block.
-  if (request_cuts_calls()) return {0, std::nullopt, true};
+  if (request_cuts_calls()) return ended(0);
   for (;;) {
     const ssize_t r = ::read(fd, buf, n);
-    if (r >= 0) return {static_cast<std::size_t>(r), std::nullopt};
+    if (r >= 0) return {std::nullopt, static_cast<std::size_t>(r)};
     const int err = errno;
     if (err == EINTR) {
-      if (request_cuts_calls()) return {0, std::nullopt, true};
+      if (request_cuts_calls()) return ended(0);
       continue;
     }
     if (would_block(err)) {
-      if (!wait_ready(fd, POLLIN)) return {0, std::nullopt, true};
+      if (!wait_ready(fd, POLLIN)) return ended(0);
       continue;
     }
-    return {0, kind_of(err, fd)};
+    return {kind_of_errno(err)};
   }
 }
 
-Moved write_all(int fd, const void* buf, std::size_t n) {
+Result write_all(int fd, const void* buf, std::size_t n) {
   const char* p = static_cast<const char*>(buf);
   std::size_t done = 0;
   // Only a request that arrives while the write waits cuts it short: one already pending does
@@ -106,23 +111,23 @@ Moved write_all(int fd, const void* buf, std::size_t n) {
     if (w < 0) {
       const int err = errno;
       if (err == EINTR) {
-        if (request_cuts_calls()) return {done, std::nullopt, true};
+        if (request_cuts_calls()) return ended(done);
         continue;
       }
       if (would_block(err)) {
-        if (!wait_ready(fd, POLLOUT)) return {done, std::nullopt, true};
+        if (!wait_ready(fd, POLLOUT)) return ended(done);
         continue;
       }
-      return {done, kind_of(err, fd)};
+      return {kind_of_errno(err), done};
     }
     done += static_cast<std::size_t>(w);
-    // A write that takes nothing and reports nothing: the device is full.
-    if (w == 0) return {done, kind_of(ENOSPC, fd)};
-    if (done < n && is_regular(fd)) return {done, FailureKind::kDiskFull};
+    // A write that takes nothing and reports nothing, or a file that takes only part: the
+    // device took what it could.
+    if (w == 0 || (done < n && is_regular(fd))) return {std::nullopt, done};
     // A signal that cut the write after some bytes went out: a request to end stops it here.
-    if (done < n && request_cuts_calls()) return {done, std::nullopt, true};
+    if (done < n && request_cuts_calls()) return ended(done);
   }
-  return {done, std::nullopt};
+  return {std::nullopt, done};
 }
 
 }  // namespace host::posix

@@ -1,15 +1,16 @@
 // The keyboard on a VT terminal. Bytes are read one at a time, so whatever follows the
 // accepted key stays in the terminal's queue for the shell; a lone ESC becomes the Esc key
 // after a quiet time of poll().
+#include "host/posix/keyboard.hpp"
+
 #include <poll.h>
 #include <termios.h>
 
 #include <cerrno>
 
-#include "host/core_entry.hpp"
+#include "host/byte_keyboard.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/key_decoder.hpp"
-#include "host/keyboard.hpp"
 
 namespace host {
 namespace {
@@ -18,9 +19,9 @@ class VtKeyboard final : public Keyboard {
  public:
   VtKeyboard(System& sys, Handle in) : bytes_(sys, in), fd_(static_cast<int>(in)) {}
 
-  std::optional<std::uint8_t> read_key() override {
+  KeyRead read_key() override {
     for (;;) {
-      if (next_ready_ < ready_.count) return ready_.key[next_ready_++].byte;
+      if (next_ready_ < ready_.count) return {ready_.key[next_ready_++].byte, std::nullopt};
       ready_ = Keys{};
       next_ready_ = 0;
       if (decoder_.pending()) {
@@ -29,8 +30,8 @@ class VtKeyboard final : public Keyboard {
         };
         const int r = poll(&p, 1, KeyDecoder::kEscQuietMs);
         if (r < 0) {
-          if (errno != EINTR) return std::nullopt;
-          if (posix::request_cuts_calls()) end_on_request();
+          if (errno != EINTR) return {};
+          if (posix::request_cuts_calls()) return {std::nullopt, FailureKind::kEndRequested};
           continue;
         }
         if (r == 0) {
@@ -38,9 +39,9 @@ class VtKeyboard final : public Keyboard {
           continue;
         }
       }
-      const std::optional<std::uint8_t> b = bytes_.read_key();
-      if (!b) return std::nullopt;  // the terminal went away
-      ready_ = decoder_.feed(*b);
+      const KeyRead b = bytes_.read_key();
+      if (!b.byte) return b;  // the terminal went away, or a request to end cut the wait short
+      ready_ = decoder_.feed(*b.byte);
     }
   }
 
@@ -61,12 +62,8 @@ class VtKeyboard final : public Keyboard {
 
 }  // namespace
 
-Keyboard& start_keyboard(System& sys, bool console, Handle in) {
-  if (console) {
-    static VtKeyboard keyboard(sys, in);
-    return keyboard;
-  }
-  static ByteKeyboard keyboard(sys, in);
+Keyboard& posix::start_keyboard(System& sys, Handle in) {
+  static VtKeyboard keyboard(sys, in);
   return keyboard;
 }
 

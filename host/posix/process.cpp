@@ -1,5 +1,7 @@
 // The process on POSIX: the shell has split the command line into words, the standard
 // streams are descriptors 0 and 1, and a request to end is a terminating signal.
+#include "host/posix/process.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -9,44 +11,39 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/core_entry.hpp"
+#include "host/byte_keyboard.hpp"
+#include "host/host.hpp"
 #include "host/posix/io.hpp"
-#include "host/process.hpp"
+#include "host/posix/keyboard.hpp"
+#include "host/posix/screen.hpp"
 #include "host/posix/signals.hpp"
+#include "host/posix/system.hpp"
 
 namespace host {
 namespace {
 
 class PosixProcess final : public Process {
  public:
-  void pause_ms(int ms) override {
+  std::optional<FailureKind> pause_ms(int ms) override {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      if (left.count() <= 0) return;
-      if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return;
-      if (posix::request_cuts_calls()) end_on_request();
+      if (left.count() <= 0) return std::nullopt;
+      if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return std::nullopt;
+      if (posix::request_cuts_calls()) return FailureKind::kEndRequested;
     }
   }
   void hold_requests(bool hold) override { posix::hold_requests(hold); }
   int pending_request() override { return posix::pending_request(); }
-  void give_back() override { posix::give_back_signals(); }
   [[noreturn]] void end(int request) override {
+    posix::give_back_signals();
     if (request != 0) posix::die_of(request);
     std::exit(0);
   }
 };
 
 std::string g_tail;
-
-}  // namespace
-
-Process& start_process() {
-  static PosixProcess process;
-  posix::take_signals();
-  return process;
-}
 
 // The shell hands over words, not the raw tail: they are joined again by one blank.
 std::string_view command_tail(int argc, char** argv) {
@@ -58,15 +55,17 @@ std::string_view command_tail(int argc, char** argv) {
   return g_tail;
 }
 
-namespace posix {
-
 // A terminal is the console only for the terminal's foreground process group: a job in the
 // background neither changes its modes nor draws on it.
 bool is_console(int fd) {
   return isatty(fd) == 1 && tcgetpgrp(fd) == getpgrp();
 }
 
-}  // namespace posix
+// Redirected input: one byte a key.
+Keyboard& byte_keyboard(System& sys, Handle in) {
+  static ByteKeyboard keyboard(sys, in);
+  return keyboard;
+}
 
 // A closed descriptor 0, 1 or 2 would be the number that the next open takes, so /dev/tty or
 // the list would become standard input or output. Each closed one gets /dev/null instead,
@@ -74,7 +73,9 @@ bool is_console(int fd) {
 // 0 bytes), output whose every write fails (opened for reading only, a write gives EBADF),
 // and error output that takes everything. Each open takes the lowest free number, which is
 // the stream's own, since the ones before it are open by then.
-void keep_standard_streams() {
+}  // namespace
+
+void posix::keep_standard_streams() {
   struct Stream {
     int fd;
     int flags;
@@ -90,9 +91,24 @@ void keep_standard_streams() {
   }
 }
 
-ConsoleStreams standard_streams() {
-  return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, posix::is_console(STDIN_FILENO),
-                        posix::is_console(STDOUT_FILENO)};
+namespace {
+
+Streams standard_streams() {
+  return Streams{STDIN_FILENO, STDOUT_FILENO, is_console(STDIN_FILENO), is_console(STDOUT_FILENO)};
+}
+
+}  // namespace
+
+Host start(int argc, char** argv) {
+  static PosixProcess process;
+  posix::keep_standard_streams();
+  posix::take_signals();
+  const Streams streams = standard_streams();
+  System& sys = posix::system();
+  Screen& screen = posix::start_screen(streams);
+  Keyboard& keyboard = streams.in_is_console ? posix::start_keyboard(sys, streams.in)
+                                             : byte_keyboard(sys, streams.in);
+  return Host{sys, screen, keyboard, process, streams, command_tail(argc, argv)};
 }
 
 }  // namespace host

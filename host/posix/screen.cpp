@@ -3,6 +3,8 @@
 // fixed size and is sent whenever it fills, so a screen of any size costs the same memory.
 // The terminal's real cursor and pen are tracked, so a move or a colour is sent only when
 // it changes.
+#include "host/posix/screen.hpp"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -14,10 +16,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "host/core_entry.hpp"
-#include "host/failure.hpp"
 #include "host/posix/io.hpp"
-#include "host/screen.hpp"
 #include "host/posix/vt.hpp"
 
 namespace host {
@@ -41,7 +40,7 @@ volatile std::sig_atomic_t g_continued = 0;
 // Set with it: the cells may have been changed by others meanwhile, and the console draws
 // them again.
 volatile std::sig_atomic_t g_lost_cells = 0;
-// A refused write of the buffer, kept for the next flush to report.
+// A refused or cut-short send of the buffer, kept for the next flush to report.
 std::optional<FailureKind> g_failure;
 ScreenSize g_size = kDefaultScreenSize;
 std::array<char, kOutCapacity> g_out{};
@@ -96,24 +95,26 @@ std::optional<FailureKind> screen_flush() {
   const std::size_t n = g_used;
   g_used = 0;
   if (!screen_present()) return std::nullopt;
-  const Moved wrote = posix::write_all(g_screen_fd, g_out.data(), n);
-  if (wrote.ended) {
-    end_on_request();
-    return std::nullopt;
-  }
-  if (wrote.failure) {
+  const Result wrote = posix::write_all(g_screen_fd, g_out.data(), n);
+  if (wrote.failure == FailureKind::kEndRequested) return wrote.failure;
+  // A terminal that takes only part of the bytes has failed as a device.
+  if (wrote.failure || wrote.count < n) {
     g_screen_dead = true;
-    return wrote.failure;
+    return FailureKind::kDeviceIo;
   }
   return std::nullopt;
 }
 
+// Queues bytes, sending the buffer whenever it fills. Once a send failed, or a request to end
+// cut it short, nothing more is queued until the next flush has reported it.
 void put(std::string_view bytes) {
-  if (!screen_present()) return;
+  if (!screen_present() || g_failure) return;
   while (!bytes.empty()) {
     if (g_used == g_out.size()) {
-      if (const auto failure = screen_flush()) g_failure = failure;
-      if (!screen_present()) return;
+      if (const auto failure = screen_flush()) {
+        g_failure = failure;
+        return;
+      }
     }
     const std::size_t take = std::min(bytes.size(), g_out.size() - g_used);
     bytes.copy(g_out.data() + g_used, take);
@@ -185,7 +186,7 @@ void catch_up() {
   if (posix::take_resize() || continued) set_scroll_region();
 }
 
-void screen_start(const ConsoleStreams& streams) {
+void screen_start(const Streams& streams) {
   if (g_started) return;
   if (streams.out_is_console) {
     g_screen_fd = static_cast<int>(streams.out);
@@ -297,7 +298,7 @@ class PosixScreen final : public Screen {
   void scroll(std::uint8_t attribute) override { screen_scroll(attribute); }
   void place_cursor(int row, int col) override { screen_place_cursor(row, col); }
   std::optional<FailureKind> flush() override { return screen_flush(); }
-  bool take_lost() override {
+  bool cells_lost() override {
     if (g_lost_cells == 0) return false;
     g_lost_cells = 0;
     return screen_present();
@@ -307,7 +308,7 @@ class PosixScreen final : public Screen {
 
 }  // namespace
 
-Screen& start_screen(const ConsoleStreams& streams) {
+Screen& posix::start_screen(const Streams& streams) {
   static PosixScreen screen;
   screen_start(streams);
   return screen;

@@ -1,5 +1,7 @@
 // The POSIX host's files: descriptors, fstat identities, an flock hold on the list, and the
-// directory lookups of path resolution.
+// case search of the names that the operator typed.
+#include "host/posix/system.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -10,21 +12,27 @@
 #include <cerrno>
 #include <string>
 
+#include "host/posix/case_search.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/names.hpp"
-#include "host/system.hpp"
 
 namespace host {
 namespace {
 
-Opened refused(int err) {
-  return {kNoHandle, posix::kind_of_errno(err)};
+Result refused(int err) {
+  return {posix::kind_of_errno(err)};
+}
+
+Result opened(int fd) {
+  Result r;
+  r.handle = fd;
+  return r;
 }
 
 // Gives up a descriptor that was opened but cannot be used, with the reason.
-Opened give_up(int fd, FailureKind kind) {
+Result give_up(int fd, FailureKind kind) {
   ::close(fd);
-  return {kNoHandle, kind};
+  return {kind};
 }
 
 // The list again, for writing, after a non-blocking open met a lease that another process
@@ -69,40 +77,59 @@ int open_list_fd(const char* path) {
   return open_after_lease(path, errno);
 }
 
+// The real lookups of the case search.
+class DiskLookups final : public posix::Lookups {
+ public:
+  bool exists(const char* path) override {
+    struct stat st {};
+    return lstat(path, &st) == 0;
+  }
+
+  bool list_directory(const char* dir, posix::NameVisitor& each) override {
+    DIR* d = opendir(dir);
+    if (d == nullptr) return false;
+    while (const dirent* e = readdir(d)) each.name(e->d_name);
+    closedir(d);
+    return true;
+  }
+};
+
 class PosixSystem final : public System {
  public:
-  Opened open_read(const char* path) override {
-    // PWRD names a file or a pipe, never a device: a terminal, a serial line or /dev/zero
-    // would block the run or feed it for ever. A device is refused before it is opened, as
-    // its opening alone may wait (a serial line waits for its carrier).
-    struct stat named {};
-    if (::stat(path, &named) == 0 && S_ISCHR(named.st_mode)) {
-      return {kNoHandle, FailureKind::kBadFileName};
-    }
+  Result resolve(std::string_view typed, Path& out) override {
+    if (is_bad_posix_name(typed)) return {FailureKind::kBadFileName};
+    DiskLookups disk;
+    return posix::case_search(disk, typed, out, PATH_MAX < kMaxPath ? PATH_MAX : kMaxPath);
+  }
+
+  FileType type_of_name(const char* path) override {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return FileType::kUnknown;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FileType::kDevice;
+    return FileType::kUnknown;  // the open file's own type is what counts
+  }
+
+  Result open_read(const char* path) override {
     int fd = -1;
     // A FIFO without a writer blocks the opening; a request to end cuts it short, and any
     // other signal only repeats it.
     while ((fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-      if (posix::request_cuts_calls()) return {kNoHandle, std::nullopt, true};
+      if (posix::request_cuts_calls()) return {FailureKind::kEndRequested};
     }
     if (fd < 0) return refused(errno);
-    struct stat st {};
-    if (fstat(fd, &st) != 0) return give_up(fd, posix::kind_of(errno, fd));
-    if (S_ISDIR(st.st_mode)) return give_up(fd, FailureKind::kPathFileAccess);
-    if (S_ISCHR(st.st_mode)) return give_up(fd, FailureKind::kBadFileName);
-    return {fd, std::nullopt};
+    return opened(fd);
   }
 
-  Opened open_list(const char* path) override {
-    const int fd = open_list_fd(path);
+  Result open_list(const char* name) override {
+    const int fd = open_list_fd(name);
     if (fd < 0 && errno == EINTR && posix::request_cuts_calls()) {
-      return {kNoHandle, std::nullopt, true};
+      return {FailureKind::kEndRequested};
     }
     if (fd < 0) return refused(errno);
     struct stat st {};
     // Blocking from here on: writes wait for room as on any descriptor.
     if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
-      return give_up(fd, posix::kind_of(errno, fd));
+      return give_up(fd, posix::kind_of_errno(errno));
     }
     // The hold that a second run meets, taken before anything is cut. A list that another
     // run holds is refused as a sharing violation would be.
@@ -111,66 +138,44 @@ class PosixSystem final : public System {
       return give_up(
           fd, err == EWOULDBLOCK ? FailureKind::kPermissionDenied : posix::kind_of_errno(err));
     }
-    return {fd, std::nullopt};
-  }
-
-  Moved read(Handle h, void* buf, std::size_t n) override {
-    return posix::read_some(static_cast<int>(h), buf, n);
-  }
-
-  Moved write(Handle h, const void* buf, std::size_t n) override {
-    return posix::write_all(static_cast<int>(h), buf, n);
-  }
-
-  std::optional<FailureKind> cut(Handle h) override {
-    const int fd = static_cast<int>(h);
-    struct stat st {};
-    if (fstat(fd, &st) != 0) return posix::kind_of(errno, fd);
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
-    if (ftruncate(fd, 0) != 0) return posix::kind_of(errno, fd);
-    return std::nullopt;
-  }
-
-  std::optional<FailureKind> close(Handle h) override {
-    const int fd = static_cast<int>(h);
-    struct stat st {};
-    const bool device = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
-    // On Linux the descriptor is gone after any close, EINTR included; it is never retried.
-    if (::close(fd) == 0 || errno == EINTR) return std::nullopt;
-    return device ? FailureKind::kDeviceIo : posix::kind_of_errno(errno);
+    return opened(fd);
   }
 
   // The same file is the same device and inode, whatever the name and links.
-  bool is_same_file(Handle h, const char* list_path) override {
+  bool is_same_file(Handle h, const char* list_name) override {
     struct stat open_file {};
     struct stat list {};
-    if (fstat(static_cast<int>(h), &open_file) != 0 || ::stat(list_path, &list) != 0) {
+    if (fstat(static_cast<int>(h), &open_file) != 0 || ::stat(list_name, &list) != 0) {
       return false;
     }
     return open_file.st_dev == list.st_dev && open_file.st_ino == list.st_ino;
   }
 
-  bool exists(const char* path) override {
-    struct stat st {};
-    return lstat(path, &st) == 0;
+  FileType type_of(Handle h) override { return posix::type_of_fd(static_cast<int>(h)); }
+
+  Result read(Handle h, void* buf, std::size_t n) override {
+    return posix::read_some(static_cast<int>(h), buf, n);
   }
 
-  bool list_directory(const char* dir, NameVisitor& each) override {
-    DIR* d = opendir(dir);
-    if (d == nullptr) return false;
-    while (const dirent* e = readdir(d)) each.name(e->d_name);
-    closedir(d);
-    return true;
+  Result write(Handle h, const void* buf, std::size_t n) override {
+    return posix::write_all(static_cast<int>(h), buf, n);
   }
 
-  Names names() const override { return Names::kCaseSearch; }
-  bool is_bad_name(std::string_view text) const override { return is_bad_posix_name(text); }
-  std::size_t max_path() const override { return PATH_MAX; }
+  Result cut(Handle h) override {
+    if (ftruncate(static_cast<int>(h), 0) != 0) return {posix::kind_of_errno(errno)};
+    return {};
+  }
+
+  Result close(Handle h) override {
+    // On Linux the descriptor is gone after any close, EINTR included; it is never retried.
+    if (::close(static_cast<int>(h)) == 0 || errno == EINTR) return {};
+    return {posix::kind_of_errno(errno)};
+  }
 };
 
 }  // namespace
 
-System& real_system() {
+System& posix::system() {
   static PosixSystem system;
   return system;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/failure.hpp"
+#include "host/system.hpp"
 
 namespace host {
 

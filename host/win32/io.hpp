@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "host/system.hpp"
 
 namespace host::win32 {
@@ -19,13 +19,19 @@ inline Handle seam(HANDLE h) {
   return reinterpret_cast<Handle>(h);
 }
 
-// The kind that GetLastError stands for on h. A character device gives the device kind
-// whatever the code says, since it has no disk to be full.
-FailureKind last_kind(HANDLE h);
+// The kind that GetLastError stands for.
+FailureKind last_kind();
 
 // Writes all n bytes. On a disk file a short count means the disk took only part of them,
 // and nothing more is written; on a pipe or a device the rest is retried.
-Moved write_all(HANDLE h, const void* buf, std::size_t n);
+Result write_all(HANDLE h, const void* buf, std::size_t n);
+
+// What the open handle h is.
+FileType type_of_handle(HANDLE h);
+
+// Whether h is the console: only a console handle has a console mode, so a file, a pipe or
+// NUL is redirected.
+bool is_console(Handle h);
 
 // For a crash: the console's cursor and keyboard mode back, with no failure to report.
 void console_emergency_restore();
@@ -38,9 +44,5 @@ int pending_request();
 // Whether a request to end is pending and may end a wait: the ending does not hold it.
 bool request_cuts_calls();
 void hold_requests(bool hold);
-
-// Whether h is the console: only a console handle has a console mode, so a file, a pipe or
-// NUL is redirected.
-bool is_console(Handle h);
 
 }  // namespace host::win32

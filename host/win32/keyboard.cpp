@@ -1,12 +1,12 @@
 // The keyboard on the Windows console: key events from ReadConsoleInputW, each key-down judged
 // by the key-event decoder. The wait looks for a request to end between short waits, since a
 // close of the console arrives on a thread of its own.
+#include "host/win32/keyboard.hpp"
+
 #include <windows.h>
 
-#include "host/core_entry.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/key_decoder.hpp"
-#include "host/keyboard.hpp"
 
 namespace host {
 namespace {
@@ -17,21 +17,21 @@ class ConsoleKeyboard final : public Keyboard {
  public:
   explicit ConsoleKeyboard(Handle in) : in_(win32::native(in)) {}
 
-  std::optional<std::uint8_t> read_key() override {
+  KeyRead read_key() override {
     for (;;) {
       if (left_ > 0) {
         --left_;
-        return byte_;
+        return {byte_, std::nullopt};
       }
-      if (win32::request_cuts_calls()) end_on_request();
+      if (win32::request_cuts_calls()) return {std::nullopt, FailureKind::kEndRequested};
       // A request that the ending holds (a close during the last key wait) ends the wait too.
-      if (win32::pending_request() != 0) return std::nullopt;
+      if (win32::pending_request() != 0) return {};
       const DWORD waited = WaitForSingleObject(in_, kWaitSliceMs);
       if (waited == WAIT_TIMEOUT) continue;
-      if (waited != WAIT_OBJECT_0) return std::nullopt;  // the console went away
+      if (waited != WAIT_OBJECT_0) return {};  // the console went away
       INPUT_RECORD record{};
       DWORD n = 0;
-      if (!ReadConsoleInputW(in_, &record, 1, &n)) return std::nullopt;
+      if (!ReadConsoleInputW(in_, &record, 1, &n)) return {};
       if (n != 1 || record.EventType != KEY_EVENT) continue;
       const KeyEventKeystrokes keys = keystrokes_of(record.Event.KeyEvent);
       left_ = keys.count;
@@ -53,12 +53,8 @@ class ConsoleKeyboard final : public Keyboard {
 
 }  // namespace
 
-Keyboard& start_keyboard(System& sys, bool console, Handle in) {
-  if (console) {
-    static ConsoleKeyboard keyboard(in);
-    return keyboard;
-  }
-  static ByteKeyboard keyboard(sys, in);
+Keyboard& win32::start_keyboard(Handle in) {
+  static ConsoleKeyboard keyboard(in);
   return keyboard;
 }
 

@@ -1,15 +1,20 @@
 // The process on Windows: the raw command line, the standard handles, which are the console
 // exactly when the console calls accept them, and a request to end as a console event.
+#include "host/win32/process.hpp"
+
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "host/byte_keyboard.hpp"
+#include "host/host.hpp"
 #include "host/win32/command_line.hpp"
-#include "host/core_entry.hpp"
 #include "host/win32/io.hpp"
-#include "host/process.hpp"
+#include "host/win32/keyboard.hpp"
+#include "host/win32/screen.hpp"
 #include "host/win32/signals.hpp"
+#include "host/win32/system.hpp"
 
 namespace host {
 namespace {
@@ -19,19 +24,19 @@ constexpr ULONGLONG kPauseSliceMs = 50;
 
 class Win32Process final : public Process {
  public:
-  void pause_ms(int ms) override {
+  std::optional<FailureKind> pause_ms(int ms) override {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
     for (;;) {
       const ULONGLONG now = GetTickCount64();
-      if (now >= until) return;
+      if (now >= until) return std::nullopt;
       Sleep(static_cast<DWORD>(until - now < kPauseSliceMs ? until - now : kPauseSliceMs));
-      if (win32::request_cuts_calls()) end_on_request();
+      if (win32::request_cuts_calls()) return FailureKind::kEndRequested;
     }
   }
   void hold_requests(bool hold) override { win32::hold_requests(hold); }
   int pending_request() override { return win32::pending_request(); }
-  void give_back() override { win32::give_back_signals(); }
   [[noreturn]] void end(int request) override {
+    win32::give_back_signals();
     if (request != 0) win32::die_of(request);
     // What returning from main did: the C runtime's exit, then ExitProcess.
     std::exit(0);
@@ -40,37 +45,37 @@ class Win32Process final : public Process {
 
 std::string g_tail;  // the command tail, kept for the run
 
+// The standard handles are what GetStdHandle gives: no handle that the tool opens ever
+// becomes one of them, so nothing needs keeping.
+Streams standard_streams() {
+  const Handle in = win32::seam(GetStdHandle(STD_INPUT_HANDLE));
+  const Handle out = win32::seam(GetStdHandle(STD_OUTPUT_HANDLE));
+  return Streams{in, out, win32::is_console(in), win32::is_console(out)};
+}
+
 }  // namespace
 
-Process& start_process() {
+bool win32::is_console(Handle h) {
+  DWORD mode = 0;
+  return GetConsoleMode(native(h), &mode) != 0;
+}
+
+Process& win32::start_process() {
   static Win32Process process;
   win32::take_signals();
   return process;
 }
 
-// The raw command line, not the words that the C runtime split from it.
-std::string_view command_tail(int, char**) {
+Host start(int, char**) {
+  Process& process = win32::start_process();
+  const Streams streams = standard_streams();
+  System& sys = win32::system();
+  Screen& screen = win32::start_screen(streams);
+  static ByteKeyboard bytes(sys, streams.in);
+  Keyboard& keyboard = streams.in_is_console ? win32::start_keyboard(streams.in) : bytes;
+  // The raw command line, not the words that the C runtime split from it.
   g_tail = process_command_tail();
-  return g_tail;
-}
-
-namespace win32 {
-
-bool is_console(Handle h) {
-  DWORD mode = 0;
-  return GetConsoleMode(native(h), &mode) != 0;
-}
-
-}  // namespace win32
-
-// Nothing to keep: the standard handles are what GetStdHandle gives, and no handle that the
-// tool opens ever becomes one of them.
-void keep_standard_streams() {}
-
-ConsoleStreams standard_streams() {
-  const Handle in = win32::seam(GetStdHandle(STD_INPUT_HANDLE));
-  const Handle out = win32::seam(GetStdHandle(STD_OUTPUT_HANDLE));
-  return ConsoleStreams{in, out, win32::is_console(in), win32::is_console(out)};
+  return Host{sys, screen, keyboard, process, streams, g_tail};
 }
 
 }  // namespace host

@@ -2,14 +2,15 @@
 // CONOUT$ when it is redirected), its window as the text screen. Cells are filled and
 // scrolled with the console's own calls, which are the BIOS video services' counterparts, so
 // nothing is buffered and a window of any size costs the same memory.
+#include "host/win32/screen.hpp"
+
 #include <windows.h>
 
 #include <optional>
 #include <string>
 
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "host/win32/io.hpp"
-#include "host/screen.hpp"
 
 namespace host {
 namespace {
@@ -77,7 +78,7 @@ bool fill_row(int row, std::uint8_t attribute) {
 }
 
 // Redirected output leaves the console itself as the screen: CONOUT$ is opened for it.
-void screen_start(const ConsoleStreams& streams) {
+void screen_start(const Streams& streams) {
   if (g_started) return;
   if (streams.out_is_console) {
     g_screen = win32::native(streams.out);
@@ -194,13 +195,15 @@ class Win32Screen final : public Screen {
   }
   void scroll(std::uint8_t attribute) override { screen_scroll(attribute); }
   void place_cursor(int row, int col) override { screen_place_cursor(row, col); }
+  // Nothing takes the console's cells from the tool while it runs.
+  bool cells_lost() override { return false; }
   std::optional<FailureKind> flush() override { return screen_flush(); }
   void hand_back() override { screen_hand_back(); }
 };
 
 }  // namespace
 
-Screen& start_screen(const ConsoleStreams& streams) {
+Screen& win32::start_screen(const Streams& streams) {
   static Win32Screen screen;
   screen_start(streams);
   return screen;

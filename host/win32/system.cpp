@@ -1,41 +1,62 @@
 // The Windows host's files: CreateFileW with the sharing modes that stand for DOS's, 512-byte
 // ReadFile and WriteFile calls, the cut as SetEndOfFile, and the same-file answer by volume
 // and file ID. The file system already ignores case, so path resolution asks nothing of it.
+#include "host/win32/system.hpp"
+
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
-#include "host/win32/names.hpp"
 #include "host/win32/failure_codes.hpp"
 #include "host/win32/io.hpp"
-#include "host/system.hpp"
+#include "host/win32/names.hpp"
 #include "host/win32/wide_text.hpp"
 
 namespace host {
 namespace win32 {
 
-FailureKind last_kind(HANDLE h) {
-  const DWORD code = GetLastError();
-  if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_CHAR) return FailureKind::kDeviceIo;
-  return kind_from_win32_error(code);
+FailureKind last_kind() {
+  return kind_from_win32_error(GetLastError());
 }
 
-Moved write_all(HANDLE h, const void* buf, std::size_t n) {
+Result write_all(HANDLE h, const void* buf, std::size_t n) {
   const char* p = static_cast<const char*>(buf);
-  std::size_t done = 0;
+  Result r;
   const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-  while (done < n) {
+  while (r.count < n) {
     DWORD wrote = 0;
-    const DWORD ask = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
-    if (!WriteFile(h, p + done, ask, &wrote, nullptr)) return {done, last_kind(h)};
-    done += wrote;
-    // A write that takes nothing and reports nothing: the device is full.
-    if (wrote == 0) return {done, disk ? FailureKind::kDiskFull : FailureKind::kDeviceIo};
-    if (done < n && disk) return {done, FailureKind::kDiskFull};
+    const DWORD ask = static_cast<DWORD>(n - r.count > 0x40000000 ? 0x40000000 : n - r.count);
+    if (!WriteFile(h, p + r.count, ask, &wrote, nullptr)) {
+      r.failure = last_kind();
+      return r;
+    }
+    r.count += wrote;
+    // A write that takes nothing and reports nothing, or a disk file that takes only part:
+    // the device took what it could.
+    if (wrote == 0 || (r.count < n && disk)) return r;
   }
-  return {done, std::nullopt};
+  return r;
+}
+
+FileType type_of_handle(HANDLE h) {
+  switch (GetFileType(h)) {
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (GetFileInformationByHandle(h, &info) &&
+          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return FileType::kDirectory;
+      }
+      return FileType::kFile;
+    }
+    case FILE_TYPE_CHAR:
+      return FileType::kDevice;
+    case FILE_TYPE_PIPE:
+      return FileType::kPipe;
+    default:
+      return FileType::kUnknown;
+  }
 }
 
 }  // namespace win32
@@ -60,9 +81,11 @@ struct FileId {
   friend bool operator==(const FileId&, const FileId&) = default;
 };
 
-Opened opened_or_failure(HANDLE h) {
-  if (h == INVALID_HANDLE_VALUE) return {kNoHandle, win32::last_kind(INVALID_HANDLE_VALUE)};
-  return {seam(h), std::nullopt};
+Result opened_or_failure(HANDLE h) {
+  if (h == INVALID_HANDLE_VALUE) return {win32::last_kind()};
+  Result r;
+  r.handle = seam(h);
+  return r;
 }
 
 std::optional<FileId> id_of(HANDLE h) {
@@ -94,80 +117,82 @@ std::optional<FileId> id_of_name(const char* path) {
 
 class WindowsSystem final : public System {
  public:
-  Opened open_read(const char* path) override {
-    // The compatibility sharing mode: others may read and write it meanwhile. A directory
-    // cannot be opened this way, so it fails here.
-    const Opened opened = opened_or_failure(
-        CreateFileW(wide_from_bytes(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    // PWRD names a file or a pipe, never a device: CON, AUX, COM1 or NUL would block the run
-    // in its read or give it nothing to convert.
-    if (!opened.failure && GetFileType(native(opened.handle)) == FILE_TYPE_CHAR) {
-      CloseHandle(native(opened.handle));
-      return {kNoHandle, FailureKind::kBadFileName};
-    }
-    return opened;
+  // The file system resolves names and ignores their case: the path goes on as typed, once
+  // it is known to be a name the file calls can take.
+  Result resolve(std::string_view typed, Path& out) override {
+    if (is_bad_file_name(typed)) return {FailureKind::kBadFileName};
+    out.cut_to(0);
+    if (!out.append(typed)) return {FailureKind::kFileNotFound};
+    return {};
   }
 
-  Opened open_list(const char* path) override {
+  // A device is known once it is open; its opening never waits.
+  FileType type_of_name(const char*) override { return FileType::kUnknown; }
+
+  Result open_read(const char* path) override {
+    // The compatibility sharing mode: others may read and write it meanwhile. A directory
+    // cannot be opened this way, so it fails here.
+    return opened_or_failure(CreateFileW(wide_from_bytes(path).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+
+  Result open_list(const char* name) override {
     // Others may read the list meanwhile, but no second run may open it for writing: the
     // sharing mode is the hold that a second run meets.
-    return opened_or_failure(CreateFileW(wide_from_bytes(path).c_str(), GENERIC_WRITE,
+    return opened_or_failure(CreateFileW(wide_from_bytes(name).c_str(), GENERIC_WRITE,
                                          FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
+  // The same file is the same volume and file ID. An open PWRD whose ID cannot be read
+  // cannot be told apart from the list, so it counts as the list and is refused.
+  bool is_same_file(Handle h, const char* list_name) override {
+    const std::optional<FileId> open_file = id_of(native(h));
+    if (!open_file) return true;
+    return id_of_name(list_name) == open_file;
+  }
+
+  FileType type_of(Handle h) override { return win32::type_of_handle(native(h)); }
+
   // A request to end cuts the next read short, before anything moves: the close of the
   // console arrives on a thread of its own, and the run ends within a block. A write is not
   // cut short, so a line being stored across a block is finished before the run ends.
-  Moved read(Handle h, void* buf, std::size_t n) override {
-    if (win32::request_cuts_calls()) return {0, std::nullopt, true};
+  Result read(Handle h, void* buf, std::size_t n) override {
+    if (win32::request_cuts_calls()) return {FailureKind::kEndRequested};
     DWORD got = 0;
-    if (ReadFile(native(h), buf, static_cast<DWORD>(n), &got, nullptr)) return {got, std::nullopt};
+    Result r;
+    if (ReadFile(native(h), buf, static_cast<DWORD>(n), &got, nullptr)) {
+      r.count = got;
+      return r;
+    }
     const DWORD code = GetLastError();
     // The writer of a pipe has gone: that is the end of the data.
-    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return {0, std::nullopt};
-    SetLastError(code);
-    return {0, win32::last_kind(native(h))};
+    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return r;
+    return {kind_from_win32_error(code)};
   }
 
-  Moved write(Handle h, const void* buf, std::size_t n) override {
+  Result write(Handle h, const void* buf, std::size_t n) override {
     return win32::write_all(native(h), buf, n);
   }
 
-  std::optional<FailureKind> cut(Handle h) override {
-    if (GetFileType(native(h)) != FILE_TYPE_DISK) return std::nullopt;
+  Result cut(Handle h) override {
     const LARGE_INTEGER start{};
     if (!SetFilePointerEx(native(h), start, nullptr, FILE_BEGIN) || !SetEndOfFile(native(h))) {
-      return win32::last_kind(native(h));
+      return {win32::last_kind()};
     }
-    return std::nullopt;
+    return {};
   }
 
-  std::optional<FailureKind> close(Handle h) override {
-    const bool device = GetFileType(native(h)) == FILE_TYPE_CHAR;
-    if (CloseHandle(native(h))) return std::nullopt;
-    return device ? FailureKind::kDeviceIo : kind_from_win32_error(GetLastError());
+  Result close(Handle h) override {
+    if (CloseHandle(native(h))) return {};
+    return {win32::last_kind()};
   }
-
-  // The same file is the same volume and file ID. An open PWRD whose ID cannot be read
-  // cannot be told apart from the list, so it counts as the list and is refused.
-  bool is_same_file(Handle h, const char* list_path) override {
-    const std::optional<FileId> open_file = id_of(native(h));
-    if (!open_file) return true;
-    return id_of_name(list_path) == open_file;
-  }
-
-  // The file system resolves names and ignores their case.
-  Names names() const override { return Names::kHost; }
-  bool is_bad_name(std::string_view text) const override { return is_bad_file_name(text); }
-  // The longest path that the wide file calls take at all.
-  std::size_t max_path() const override { return 32767; }
 };
 
 }  // namespace
 
-System& real_system() {
+System& win32::system() {
   static WindowsSystem system;
   return system;
 }

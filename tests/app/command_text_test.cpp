@@ -5,13 +5,13 @@
 
 #include "app/question.hpp"
 #include "case_name.hpp"
-#include "convert/upper_case.hpp"
+#include "core/upper_case.hpp"
 
 namespace {
 
 std::string upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = convert::upper_case(c);
+  for (char& c : out) c = core::upper_case(c);
   return out;
 }
 
@@ -78,7 +78,7 @@ TEST(UpperCase, OnlyLettersAToZChange) {
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
     const bool lower = b >= 'a' && b <= 'z';
-    EXPECT_EQ(convert::upper_case(c), lower ? static_cast<char>(b - 0x20) : c) << b;
+    EXPECT_EQ(core::upper_case(c), lower ? static_cast<char>(b - 0x20) : c) << b;
     const bool answers = b == 'Y' || b == 'y' || b == 'N' || b == 'n';
     EXPECT_EQ(app::is_answer(c), answers) << b;
     EXPECT_EQ(app::uses_batch_limits(c), b == 'Y' || b == 'y') << b;

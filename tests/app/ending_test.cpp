@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/failure_text.hpp"
-#include "host/core_entry.hpp"
 #include "memory_system.hpp"
 #include "test_host.hpp"
 
@@ -13,14 +12,14 @@ namespace {
 
 using testing_support::end_of;
 using testing_support::MemorySystem;
-using K = host::FailureKind;
-using S = host::Site;
+using K = core::FailureKind;
+using S = core::Site;
 
 TEST(ReportLine, PiecesAndLocation) {
   EXPECT_EQ(app::report_line({K::kDiskFull, S::kCloseList}).view(),
             "Disk full in line No line number in module TIERSYNC at address 0003:0050");
-  EXPECT_EQ(app::report_line({K::kUnprintable, S::kMemory}).view(),
-            "Unprintable error in line No line number in module TIERSYNC at address 0005:0010");
+  EXPECT_EQ(app::report_line({K::kUnprintable, S::kRecordLoop}).view(),
+            "Unprintable error in line No line number in module TIERSYNC at address 0004:0010");
   EXPECT_EQ(app::report_line({K::kDeviceIo, static_cast<S>(0xABCD'EF01)}).view(),
             "Device I/O error in line No line number in module TIERSYNC at address ABCD:EF01");
 }
@@ -52,7 +51,7 @@ struct Rig {
   explicit Rig(bool console = false, std::string keys = "")
       : keyboard(std::move(keys)),
         console(sys, screen, !console, out),
-        ending(this->console, keyboard, conversion, screen, process,
+        ending(this->console, keyboard, conversion, process, screen,
                {host::kNoHandle, out, console, console}) {}
   MemorySystem sys;
   host::Handle out = sys.open_list("out").handle;  // faults apply to it
@@ -71,10 +70,10 @@ const std::string kReportOf0001 =
 TEST(Ending, TrapWritesTheEmptyLineAndTheMessage) {
   Rig rig;
   rig.ending.arm();
-  EXPECT_EQ(end_of([&] { rig.ending.take({K::kInputPastEnd, S::kFieldReader}); }), 0);
+  EXPECT_EQ(end_of([&] { rig.ending.fail({K::kInputPastEnd, S::kFieldReader}); }), 0);
   EXPECT_EQ(rig.output(), "\r\nError while reading file or file not found!\r\n");
   EXPECT_EQ(rig.process.pauses, 0);  // no key wait
-  EXPECT_TRUE(rig.process.given_back);
+  EXPECT_TRUE(rig.process.ended);
   EXPECT_EQ(rig.screen.hand_backs, 1);
 }
 
@@ -89,7 +88,7 @@ TEST(Ending, UntrappedFailuresGiveTheReport) {
                         Case{true, K::kStringSpaceCorrupt, "String space corrupt"}}) {
     Rig rig;
     if (c.armed) rig.ending.arm();
-    EXPECT_EQ(end_of([&] { rig.ending.take({c.kind, S::kWriteList}); }), 0);
+    EXPECT_EQ(end_of([&] { rig.ending.fail({c.kind, S::kWriteList}); }), 0);
     EXPECT_EQ(
         rig.output(),
         "\r\n" + c.text + " in line No line number in module TIERSYNC at address 0003:0040\r\n");
@@ -101,7 +100,7 @@ TEST(Ending, FailureWhileTheTrapWritesGoesToTheReport) {
   Rig rig;
   rig.sys.write_fail_at = 0;  // the trap's empty line is refused; later writes get through
   rig.ending.arm();
-  EXPECT_EQ(end_of([&] { rig.ending.take({K::kInputPastEnd, S::kFieldReader}); }), 0);
+  EXPECT_EQ(end_of([&] { rig.ending.fail({K::kInputPastEnd, S::kFieldReader}); }), 0);
   EXPECT_EQ(rig.output(), "\r\nDevice I/O error" + kReportOf0001);
 }
 
@@ -109,7 +108,7 @@ TEST(Ending, ScreenRefusedWhileTheTrapWritesGoesToTheReport) {
   Rig rig(true);
   rig.ending.arm();
   rig.screen.flush_failure = K::kDeviceIo;
-  EXPECT_EQ(end_of([&] { rig.ending.take({K::kInputPastEnd, S::kFieldReader}); }), 0);
+  EXPECT_EQ(end_of([&] { rig.ending.fail({K::kInputPastEnd, S::kFieldReader}); }), 0);
   EXPECT_EQ(rig.output(),
             "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0020"
             "\r\n\r\nHit any key to return to system\r\n");
@@ -119,13 +118,13 @@ TEST(Ending, ScreenRefusedWhileTheTrapWritesGoesToTheReport) {
 // which pauses, discards the keys typed meanwhile and takes one.
 TEST(Ending, ReportAtTheConsoleWaitsForAKey) {
   Rig rig(true, "x");
-  EXPECT_EQ(end_of([&] { rig.ending.take({K::kDiskFull, S::kCloseList}); }), 0);
+  EXPECT_EQ(end_of([&] { rig.ending.fail({K::kDiskFull, S::kCloseList}); }), 0);
   EXPECT_EQ(rig.output(),
             "\r\nDisk full in line No line number in module TIERSYNC at address 0003:0050\r\n"
             "\r\nHit any key to return to system\r\n");
   EXPECT_EQ(rig.process.pauses, 1);
   EXPECT_EQ(rig.keyboard.discards, 1);
-  EXPECT_EQ(rig.keyboard.read_key(), std::nullopt);  // the one key was taken
+  EXPECT_EQ(rig.keyboard.read_key().byte, std::nullopt);  // the one key was taken
 }
 
 // The plain ends write nothing and wait for nothing.
@@ -142,15 +141,15 @@ TEST(Ending, RequestToEnd) {
   {
     Rig rig(true, "x");
     rig.process.request = 15;
-    EXPECT_EQ(end_of([&] { host::end_on_request(); }), 15);
-    EXPECT_TRUE(rig.process.given_back);
+    EXPECT_EQ(end_of([&] { rig.ending.fail({K::kEndRequested, S::kReadPwrd}); }), 15);
+    EXPECT_TRUE(rig.process.ended);
     EXPECT_EQ(rig.screen.hand_backs, 1);
   }
   {
     // A report at the console, and the request arrives before the key wait: no key is awaited.
     Rig rig(true, "x");
     rig.process.request = 1;
-    EXPECT_EQ(end_of([&] { rig.ending.take({K::kDiskFull, S::kCloseList}); }), 1);
+    EXPECT_EQ(end_of([&] { rig.ending.fail({K::kDiskFull, S::kCloseList}); }), 1);
     EXPECT_EQ(rig.process.pauses, 0);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "host/byte_keyboard.hpp"
 #include "memory_system.hpp"
 #include "numbered_lines.hpp"
 #include "test_host.hpp"
@@ -41,13 +42,13 @@ std::string run(MemorySystem& sys, const std::string& tail, const std::string& k
   testing_support::TestProcess own;
   testing_support::TestProcess& p = process != nullptr ? *process : own;
   const int request = testing_support::end_of([&] {
-    app::run_tool(tail, {sys, screen, keyboard, p, {in, out, false, false}});
+    app::run_tool({sys, screen, keyboard, p, {in, out, false, false}, tail});
   });
   EXPECT_EQ(request, p.request);
-  EXPECT_TRUE(p.given_back);
+  EXPECT_TRUE(p.ended);
   EXPECT_EQ(screen.hand_backs, 1);
-  EXPECT_EQ(sys.close(in), std::nullopt);
-  EXPECT_EQ(sys.close(out), std::nullopt);
+  EXPECT_EQ(sys.close(in).failure, std::nullopt);
+  EXPECT_EQ(sys.close(out).failure, std::nullopt);
   return sys.files["stdout"].bytes;
 }
 
@@ -67,13 +68,13 @@ TEST(RunTool, TrappedFaults) {
     std::string list;  // what LEVELLIM.LST holds afterwards
   };
   const std::vector<Case> cases = {
-      {"read error", [](MemorySystem& s) { s.read_failure = host::FailureKind::kDeviceIo; }, ""},
+      {"read error", [](MemorySystem& s) { s.read_failure = core::FailureKind::kDeviceIo; }, ""},
       {"refused block write",
-       [](MemorySystem& s) { s.write_failure = host::FailureKind::kPermissionDenied; }, ""},
-      {"cut refused", [](MemorySystem& s) { s.cut_failure = host::FailureKind::kPermissionDenied; },
+       [](MemorySystem& s) { s.write_failure = core::FailureKind::kPermissionDenied; }, ""},
+      {"cut refused", [](MemorySystem& s) { s.cut_failure = core::FailureKind::kPermissionDenied; },
        "old"},
       {"no file can be opened",
-       [](MemorySystem& s) { s.open_failure = host::FailureKind::kPathFileAccess; }, "old"},
+       [](MemorySystem& s) { s.open_failure = core::FailureKind::kPathFileAccess; }, "old"},
   };
   for (const Case& c : cases) {
     MemorySystem sys;
@@ -89,7 +90,7 @@ TEST(RunTool, TrappedFaults) {
 TEST(RunTool, CloseFailureAfterTheMessageGivesTheReport) {
   MemorySystem sys;
   sys.put("PWRD", record(1) + "X\r\n");  // ends inside the second record
-  sys.close_failure = host::FailureKind::kDeviceIo;
+  sys.close_failure = core::FailureKind::kDeviceIo;
   const std::string out = run(sys, "PWRD", "y");
   EXPECT_EQ(out, kPrompt + kWorking + kError +
                      "\r\nDevice I/O error in line No line number in module TIERSYNC at address "

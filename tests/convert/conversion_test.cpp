@@ -11,7 +11,8 @@
 #endif
 
 #include "app/command_text.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
+#include "real_system.hpp"
 #include "scratch_dir.hpp"
 #include "test_host.hpp"
 
@@ -29,11 +30,11 @@ std::string record(const std::string& level, const std::string& limit) {
 }
 
 // Runs the conversion, and closes what is open as the ending does after a failure.
-std::optional<host::FailureKind> run(const std::string& typed, bool batch_limits = true) {
-  convert::Conversion conversion(host::real_system());
+std::optional<core::FailureKind> run(const std::string& typed, bool batch_limits = true) {
+  convert::Conversion conversion(testing_support::real_system());
   app::CommandText t;
   app::derive_command_text(typed, t);
-  const std::optional<host::FailureKind> kind = testing_support::failure_kind_of(
+  const std::optional<core::FailureKind> kind = testing_support::failure_kind_of(
       [&] { conversion.run(t.typed(), t.too_long, batch_limits); });
   if (kind) (void)conversion.close_all();
   return kind;
@@ -82,7 +83,7 @@ TEST(Conversion, FailureInTheLoopKeepsEveryComposedLine) {
   for (int f = 1; f <= 6; ++f)
     input.append("G").append(std::to_string(f)).append("\r\n");  // 24 fields
   ScratchDir::write("PWRD", input);
-  EXPECT_EQ(run("pwrd", false), host::FailureKind::kInputPastEnd);
+  EXPECT_EQ(run("pwrd", false), core::FailureKind::kInputPastEnd);
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "10            30\r\nG2            30\r\n");
 }
 
@@ -90,7 +91,7 @@ TEST(Conversion, EarlyFailureEmptiesAnOldList) {
   ScratchDir dir;
   ScratchDir::write("LEVELLIM.LST", "old\r\n");
   ScratchDir::write("PWRD", "A1\r\nA2\r\n");
-  EXPECT_EQ(run("PWRD"), host::FailureKind::kInputPastEnd);
+  EXPECT_EQ(run("PWRD"), core::FailureKind::kInputPastEnd);
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "");
 }
 

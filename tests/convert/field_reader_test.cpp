@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "case_name.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "memory_source.hpp"
 #include "memory_system.hpp"
 #include "test_host.hpp"
@@ -21,10 +21,10 @@ using testing_support::visible;
 // What taking a field gives, in the table's spelling: "!" stands for "input past end".
 std::string outcome(convert::FieldReader& reader) {
   std::string value;
-  const std::optional<host::FailureKind> kind =
+  const std::optional<core::FailureKind> kind =
       testing_support::failure_kind_of([&] { value = visible(std::string(take_value(reader))); });
   if (!kind) return value;
-  return *kind == host::FailureKind::kInputPastEnd ? "!" : "too long";
+  return *kind == core::FailureKind::kInputPastEnd ? "!" : "too long";
 }
 
 // Reads fields until the end-of-data test is true, or a field fails.
@@ -202,7 +202,7 @@ TEST(FieldReader, CollectLimit) {
     MemorySource src(c.input);
     convert::FieldReader reader(src);
     const auto kind = testing_support::failure_kind_of([&] { take_value(reader); });
-    EXPECT_EQ(kind, c.fails ? std::optional(host::FailureKind::kFieldTooLong) : std::nullopt)
+    EXPECT_EQ(kind, c.fails ? std::optional(core::FailureKind::kFieldTooLong) : std::nullopt)
         << c.input.size();
   }
 }
@@ -211,7 +211,7 @@ TEST(FieldReader, LongLineFailsWithoutReadingOn) {
   MemorySource src(std::string(10'000'000, 'x'));
   convert::FieldReader reader(src);
   EXPECT_EQ(testing_support::failure_kind_of([&] { take_value(reader); }),
-            host::FailureKind::kFieldTooLong);
+            core::FailureKind::kFieldTooLong);
   EXPECT_LT(src.consumed(), 33'000u);
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "memory_system.hpp"
 #include "test_host.hpp"
 
@@ -16,15 +16,15 @@ using testing_support::MemorySystem;
 
 const std::string kLine(98, 'x');  // 100 bytes with CR LF
 
-host::FailureKind failure_of(const std::function<void()>& step) {
-  const std::optional<host::FailureKind> kind = testing_support::failure_kind_of(step);
+core::FailureKind failure_of(const std::function<void()>& step) {
+  const std::optional<core::FailureKind> kind = testing_support::failure_kind_of(step);
   if (!kind) ADD_FAILURE() << "no failure";
-  return kind.value_or(host::FailureKind::kUnprintable);
+  return kind.value_or(core::FailureKind::kUnprintable);
 }
 
 // The kind of the failure that closing gives.
-std::optional<host::FailureKind> close_kind(convert::ListWriter& w) {
-  const std::optional<host::Failure> f = w.close();
+std::optional<core::FailureKind> close_kind(convert::ListWriter& w) {
+  const std::optional<core::Failure> f = w.close();
   if (!f) return std::nullopt;
   return f->kind;
 }
@@ -97,7 +97,7 @@ TEST(ListWriter, DeviceIsNeverCut) {
   MemorySystem sys;
   sys.put("LEVELLIM.LST", "");
   sys.files["LEVELLIM.LST"].regular = false;
-  sys.cut_failure = host::FailureKind::kPathFileAccess;  // were it tried, it would fail
+  sys.cut_failure = core::FailureKind::kPathFileAccess;  // were it tried, it would fail
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   w.write_line("a");
@@ -110,7 +110,7 @@ TEST(ListWriter, DiskFullInTheLoopKeepsWhatTheDiskTookAndClosesAtOnce) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   for (int i = 0; i < 10; ++i) w.write_line(kLine);  // 1,000 bytes: one block so far
-  EXPECT_EQ(failure_of([&] { w.write_line(kLine); }), host::FailureKind::kDiskFull);
+  EXPECT_EQ(failure_of([&] { w.write_line(kLine); }), core::FailureKind::kDiskFull);
   EXPECT_FALSE(sys.any_open());
   const std::string& bytes = sys.files["LEVELLIM.LST"].bytes;
   EXPECT_EQ(bytes.size(), 700u);  // a whole block, then what the disk took of the next
@@ -126,7 +126,7 @@ TEST(ListWriter, DiskFullAtTheCloseGivesTheFileUp) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   w.write_line(kLine);
-  EXPECT_EQ(close_kind(w), host::FailureKind::kDiskFull);
+  EXPECT_EQ(close_kind(w), core::FailureKind::kDiskFull);
   EXPECT_FALSE(sys.any_open());
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, kLine.substr(0, 50));
 }
@@ -137,7 +137,7 @@ TEST(ListWriter, RefusedBlockIsDroppedAndNeverWrittenAgain) {
   convert::ListWriter w(sys);
   w.open("LEVELLIM.LST");
   for (int i = 0; i < 10; ++i) w.write_line(kLine);
-  EXPECT_EQ(failure_of([&] { w.write_line(std::string(200, 'y')); }), host::FailureKind::kDeviceIo);
+  EXPECT_EQ(failure_of([&] { w.write_line(std::string(200, 'y')); }), core::FailureKind::kDeviceIo);
   EXPECT_TRUE(sys.any_open());  // a refused block does not close the file
   EXPECT_EQ(close_kind(w), std::nullopt);
   // The first block only: the refused one is gone, and the close wrote nothing again.
@@ -148,14 +148,14 @@ TEST(ListWriter, RefusedBlockIsDroppedAndNeverWrittenAgain) {
 // Whichever step of the close fails, its kind is the one signalled and the file is given up.
 TEST(ListWriter, FaultsAtTheCloseGiveTheirKind) {
   struct Fault {
-    std::optional<host::FailureKind> MemorySystem::*field;
-    host::FailureKind kind;
+    std::optional<core::FailureKind> MemorySystem::*field;
+    core::FailureKind kind;
   };
   const std::vector<Fault> faults = {
-      {&MemorySystem::write_failure, host::FailureKind::kDiskFull},
-      {&MemorySystem::write_failure, host::FailureKind::kPermissionDenied},
-      {&MemorySystem::close_failure, host::FailureKind::kDeviceIo},
-      {&MemorySystem::cut_failure, host::FailureKind::kPermissionDenied},
+      {&MemorySystem::write_failure, core::FailureKind::kDiskFull},
+      {&MemorySystem::write_failure, core::FailureKind::kPermissionDenied},
+      {&MemorySystem::close_failure, core::FailureKind::kDeviceIo},
+      {&MemorySystem::cut_failure, core::FailureKind::kPermissionDenied},
   };
   for (const Fault& f : faults) {
     MemorySystem sys;
@@ -171,9 +171,9 @@ TEST(ListWriter, FaultsAtTheCloseGiveTheirKind) {
 
 TEST(ListWriter, OpenFailure) {
   MemorySystem sys;
-  sys.open_failure = host::FailureKind::kPermissionDenied;
+  sys.open_failure = core::FailureKind::kPermissionDenied;
   convert::ListWriter w(sys);
-  EXPECT_EQ(failure_of([&] { w.open("LEVELLIM.LST"); }), host::FailureKind::kPermissionDenied);
+  EXPECT_EQ(failure_of([&] { w.open("LEVELLIM.LST"); }), core::FailureKind::kPermissionDenied);
   EXPECT_FALSE(sys.any_open());
 }
 

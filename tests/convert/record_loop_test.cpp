@@ -6,8 +6,8 @@
 #include <string>
 
 #include "case_name.hpp"
+#include "core/failure.hpp"
 #include "fuzz/convert_once.hpp"
-#include "host/failure.hpp"
 #include "memory_system.hpp"
 #include "numbered_lines.hpp"
 

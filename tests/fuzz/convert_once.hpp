@@ -7,7 +7,7 @@
 #include "convert/field_reader.hpp"
 #include "convert/list_writer.hpp"
 #include "convert/record_loop.hpp"
-#include "host/failure.hpp"
+#include "core/failure.hpp"
 #include "memory_source.hpp"
 #include "memory_system.hpp"
 #include "reference/reference_list.hpp"

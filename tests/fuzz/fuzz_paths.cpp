@@ -7,8 +7,9 @@
 
 #include "app/command_text.hpp"
 #include "convert/path_resolver.hpp"
-#include "host/failure.hpp"
-#include "host/system.hpp"
+#include "core/failure.hpp"
+#include "host/posix/names.hpp"
+#include "host/posix/system.hpp"
 #include "signalled.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : typed) {
     if (c == '\r' || c == '\0') std::abort();
   }
-  host::System& sys = host::real_system();
-  const bool bad = sys.is_bad_name(typed);
-  const bool too_long = t.too_long || typed.size() > sys.max_path();
-  convert::PathBuffer path;
-  const std::optional<host::Failure> f =
+  host::System& sys = host::posix::system();
+  const bool bad = host::is_bad_posix_name(typed);
+  const bool too_long = t.too_long || typed.size() > host::kMaxPath;
+  host::Path path;
+  const std::optional<core::Failure> f =
       testing_support::failure_of([&] { convert::resolve_path(sys, typed, t.too_long, path); });
   if (!f) {
     if (bad || too_long || path.size == 0) std::abort();
@@ -40,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.view().find("/./") != std::string_view::npos) std::abort();
     if (path.bytes[path.size] != '\0') std::abort();
   } else {
-    const host::FailureKind want =
-        too_long ? host::FailureKind::kFileNotFound : host::FailureKind::kBadFileName;
-    if ((!bad && !too_long) || f->kind != want) std::abort();
+    if (f->site != core::Site::kOpenPwrd) std::abort();
+    // A bad name is refused as such; only a text too long for the host fails otherwise.
+    if (!bad && !too_long && f->kind != core::FailureKind::kFileNotFound) std::abort();
+    if (bad && !t.too_long && f->kind != core::FailureKind::kBadFileName) std::abort();
+    if (!bad && !too_long) std::abort();
   }
   return 0;
 }

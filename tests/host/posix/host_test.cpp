@@ -1,4 +1,4 @@
-// The POSIX host's own rules: which errno is which failure kind, a character device's kind,
+// The POSIX host's own rules: which errno is which failure kind, what each file is,
 // input left non-blocking by an earlier program, the hold on the list, a lease on it, and
 // standard streams closed at start.
 #include <fcntl.h>
@@ -13,14 +13,15 @@
 #include <csignal>
 #include <thread>
 
+#include "convert/file_rules.hpp"
 #include "host/posix/io.hpp"
-#include "host/process.hpp"
-#include "host/system.hpp"
+#include "host/posix/process.hpp"
+#include "host/posix/system.hpp"
 #include "scratch_dir.hpp"
 
 namespace {
 
-using host::FailureKind;
+using core::FailureKind;
 using testing_support::ScratchDir;
 
 TEST(PosixHost, ErrnoKinds) {
@@ -40,19 +41,33 @@ TEST(PosixHost, ErrnoKinds) {
   }
 }
 
-// A character device has no disk to be full: every refusal there is a device error, while the
-// same errno on a regular file is a full disk.
-TEST(PosixHost, CharacterDeviceGivesTheDeviceKind) {
+// What this host says each open file is, for the tool's rules: a character or block device
+// is a device, which has no disk to be full, so /dev/full's ENOSPC is a device error.
+TEST(PosixHost, FileTypesForTheRules) {
   ScratchDir dir;
+  host::System& sys = host::posix::system();
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
-  const host::Moved wrote = host::posix::write_all(full, "x", 1);
-  EXPECT_EQ(wrote.failure, FailureKind::kDeviceIo);
-  EXPECT_EQ(host::posix::kind_of(EFBIG, full), FailureKind::kDeviceIo);
+  EXPECT_EQ(sys.type_of(full), host::FileType::kDevice);
+  EXPECT_EQ(sys.type_of_name("/dev/full"), host::FileType::kDevice);
+  EXPECT_EQ(convert::write_whole(sys, full, "x", 1).failure, FailureKind::kDeviceIo);
   ::close(full);
+  struct stat st {};
+  if (::stat("/dev/loop0", &st) == 0 && S_ISBLK(st.st_mode)) {
+    EXPECT_EQ(sys.type_of_name("/dev/loop0"), host::FileType::kDevice);
+  }
   const int file = ::open("f", O_WRONLY | O_CREAT, 0644);
-  EXPECT_EQ(host::posix::kind_of(ENOSPC, file), FailureKind::kDiskFull);
+  EXPECT_EQ(sys.type_of(file), host::FileType::kFile);
+  EXPECT_EQ(sys.type_of_name("f"), host::FileType::kUnknown);  // only a device counts before
   ::close(file);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  EXPECT_EQ(sys.type_of(p[0]), host::FileType::kPipe);
+  ::close(p[0]);
+  ::close(p[1]);
+  const int here = ::open(".", O_RDONLY);
+  EXPECT_EQ(sys.type_of(here), host::FileType::kDirectory);
+  ::close(here);
 }
 
 // A pipe left non-blocking, whose writer answers later: the byte is waited for, not taken as
@@ -66,10 +81,10 @@ TEST(PosixHost, NonBlockingInputIsWaitedFor) {
     EXPECT_EQ(::write(w, "y", 1), 1);
   });
   char b = 0;
-  const host::Moved got = host::posix::read_some(p[0], &b, 1);
+  const host::Result got = host::posix::read_some(p[0], &b, 1);
   writer.join();
   EXPECT_EQ(got.failure, std::nullopt);
-  EXPECT_EQ(got.bytes, 1u);
+  EXPECT_EQ(got.count, 1u);
   EXPECT_EQ(b, 'y');
   EXPECT_NE(fcntl(p[0], F_GETFL) & O_NONBLOCK, 0);
   ::close(p[0]);
@@ -81,17 +96,17 @@ TEST(PosixHost, NonBlockingInputIsWaitedFor) {
 TEST(PosixHost, TheListIsHeldByOneRunAtATime) {
   ScratchDir dir;
   ScratchDir::write("LEVELLIM.LST", "old");
-  host::System& sys = host::real_system();
-  const host::Opened first = sys.open_list("LEVELLIM.LST");
+  host::System& sys = host::posix::system();
+  const host::Result first = sys.open_list("LEVELLIM.LST");
   ASSERT_EQ(first.failure, std::nullopt);
-  const host::Opened second = sys.open_list("LEVELLIM.LST");
+  const host::Result second = sys.open_list("LEVELLIM.LST");
   EXPECT_EQ(second.failure, FailureKind::kPermissionDenied);
   EXPECT_EQ(second.handle, host::kNoHandle);
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "old");
-  EXPECT_EQ(sys.close(first.handle), std::nullopt);
-  const host::Opened again = sys.open_list("LEVELLIM.LST");
+  EXPECT_EQ(sys.close(first.handle).failure, std::nullopt);
+  const host::Result again = sys.open_list("LEVELLIM.LST");
   EXPECT_EQ(again.failure, std::nullopt);
-  EXPECT_EQ(sys.close(again.handle), std::nullopt);
+  EXPECT_EQ(sys.close(again.handle).failure, std::nullopt);
 }
 
 // A read lease that another process holds on the list, as a file server takes one: the open
@@ -128,15 +143,15 @@ TEST(PosixHost, TheListWaitsForALeaseToBeGivenUp) {
     GTEST_SKIP() << "no leases on this file system";
   }
   const Clock::time_point start = Clock::now();
-  host::System& sys = host::real_system();
-  const host::Opened list = sys.open_list("LEVELLIM.LST");
+  host::System& sys = host::posix::system();
+  const host::Result list = sys.open_list("LEVELLIM.LST");
   const auto waited = Clock::now() - start;
   int status = -1;
   waitpid(holder, &status, 0);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(list.failure, std::nullopt);
   EXPECT_GE(waited, kHold);
-  EXPECT_EQ(sys.close(list.handle), std::nullopt);
+  EXPECT_EQ(sys.close(list.handle).failure, std::nullopt);
 }
 
 // Standard streams closed at start keep their numbers: the next file opened takes another
@@ -158,7 +173,7 @@ TEST(PosixHost, ClosedStandardStreamsKeepTheirNumbers) {
         fstat(fd, &before[fd]);
         if (r.closed[fd]) ::close(fd);
       }
-      host::keep_standard_streams();
+      host::posix::keep_standard_streams();
       // How each closed stream must behave now; an open one is never read or written here.
       const auto behaves = [](int fd) {
         char b = 0;
@@ -186,7 +201,7 @@ TEST(PosixHost, ClosedStandardStreamsKeepTheirNumbers) {
 }
 
 // A regular file that takes only part of a block: the rest is not written again, and the
-// short count is a full disk.
+// short count is a full disk by the tool's rule.
 TEST(PosixHost, ShortWriteToAFileIsNotRetried) {
   ScratchDir dir;
   int p[2];
@@ -201,8 +216,8 @@ TEST(PosixHost, ShortWriteToAFileIsNotRetried) {
     signal(SIGXFSZ, SIG_IGN);
     const int fd = ::open("f", O_WRONLY | O_CREAT, 0644);
     const char block[512] = {};
-    const host::Moved wrote = host::posix::write_all(fd, block, sizeof block);
-    const char report[2] = {static_cast<char>(wrote.bytes),
+    const host::Result wrote = convert::write_whole(host::posix::system(), fd, block, sizeof block);
+    const char report[2] = {static_cast<char>(wrote.count),
                             static_cast<char>(wrote.failure == FailureKind::kDiskFull)};
     _exit(::write(p[1], report, 2) == 2 ? 0 : 1);
   }

@@ -9,13 +9,12 @@
 #include <string>
 
 #include "host/win32/io.hpp"
-#include "host/keyboard.hpp"
-#include "host/screen.hpp"
-#include "host/system.hpp"
+#include "host/win32/keyboard.hpp"
+#include "host/win32/screen.hpp"
 
 namespace {
 
-using host::FailureKind;
+using core::FailureKind;
 
 // Skips where there is no console; fails instead in the run that is meant to have one.
 void need_console() {
@@ -64,8 +63,8 @@ class WindowsConsole : public testing::Test {
     if (buffer_ != INVALID_HANDLE_VALUE) CloseHandle(buffer_);
   }
 
-  static host::ConsoleStreams streams_to(HANDLE out) {
-    return host::ConsoleStreams{host::kNoHandle, host::win32::seam(out), false, true};
+  static host::Streams streams_to(HANDLE out) {
+    return host::Streams{host::kNoHandle, host::win32::seam(out), false, true};
   }
 
   // Row (from 1) of the window as text, from column col on; col 0 is the cell left of it.
@@ -106,7 +105,7 @@ std::string blanks(int n) {
 // Clearing, writing and scrolling reach exactly the window's cells: the text area scrolls,
 // the bottom row stays, and the cell left of the window keeps what it had.
 TEST_F(WindowsConsole, DrawsIntoTheWindowOnly) {
-  host::Screen& screen = host::start_screen(streams_to(buffer_));
+  host::Screen& screen = host::win32::start_screen(streams_to(buffer_));
   EXPECT_EQ(screen.size().rows, kRows);
   EXPECT_EQ(screen.size().cols, kCols);
 
@@ -153,7 +152,7 @@ TEST_F(WindowsConsole, RefusedCallIsReportedOnceByTheNextFlush) {
   HANDLE out = nullptr;
   ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), buffer_, GetCurrentProcess(), &out, 0, FALSE,
                               DUPLICATE_SAME_ACCESS));
-  host::Screen& screen = host::start_screen(streams_to(out));
+  host::Screen& screen = host::win32::start_screen(streams_to(out));
   screen.clear(0x07);
   EXPECT_EQ(screen.flush(), std::nullopt);
   CloseHandle(out);  // every call on it is refused from now on
@@ -206,38 +205,24 @@ TEST_F(WindowsConsole, KeyEventsGiveKeystrokes) {
                   nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(in, INVALID_HANDLE_VALUE);
   FlushConsoleInputBuffer(in);
-  class NoFiles final : public host::System {
-   public:
-    host::Opened open_read(const char*) override { return {}; }
-    host::Opened open_list(const char*) override { return {}; }
-    host::Moved read(host::Handle, void*, std::size_t) override { return {}; }
-    host::Moved write(host::Handle, const void*, std::size_t) override { return {}; }
-    std::optional<FailureKind> cut(host::Handle) override { return std::nullopt; }
-    std::optional<FailureKind> close(host::Handle) override { return std::nullopt; }
-    bool is_same_file(host::Handle, const char*) override { return false; }
-    host::Names names() const override { return host::Names::kHost; }
-    bool is_bad_name(std::string_view) const override { return false; }
-    std::size_t max_path() const override { return 0; }
-  };
-  static NoFiles no_files;  // the console keyboard reads no file
-  host::Keyboard& keyboard = host::start_keyboard(no_files, true, host::win32::seam(in));
+  host::Keyboard& keyboard = host::win32::start_keyboard(host::win32::seam(in));
 
   type_into(
       in, {as_record(key(true, 2, 'Y', L'y')), as_record(key(false, 1, 'Y', L'y')), focus_record(),
            as_record(key(true, 1, VK_F1, 0)), as_record(key(true, 1, 'N', L'N', SHIFT_PRESSED))});
-  EXPECT_EQ(keyboard.read_key(), 'y');
-  EXPECT_EQ(keyboard.read_key(), 'y');
-  EXPECT_EQ(keyboard.read_key(), 0x00);
-  EXPECT_EQ(keyboard.read_key(), 'N');
+  EXPECT_EQ(keyboard.read_key().byte, 'y');
+  EXPECT_EQ(keyboard.read_key().byte, 'y');
+  EXPECT_EQ(keyboard.read_key().byte, 0x00);
+  EXPECT_EQ(keyboard.read_key().byte, 'N');
 
   type_into(in, {as_record(key(true, 3, 'Y', L'y')), as_record(key(true, 1, 'Y', L'y'))});
-  EXPECT_EQ(keyboard.read_key(), 'y');
+  EXPECT_EQ(keyboard.read_key().byte, 'y');
   keyboard.discard_waiting();
   DWORD waiting = 1;
   ASSERT_TRUE(GetNumberOfConsoleInputEvents(in, &waiting));
   EXPECT_EQ(waiting, 0u);
   type_into(in, {as_record(key(true, 1, 'N', L'n'))});
-  EXPECT_EQ(keyboard.read_key(), 'n');  // not the rest of the repeated y
+  EXPECT_EQ(keyboard.read_key().byte, 'n');  // not the rest of the repeated y
   CloseHandle(in);
 }
 

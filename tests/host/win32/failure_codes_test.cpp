@@ -1,13 +1,14 @@
 // Mapping Windows error codes to failure kinds.
+#include "host/win32/failure_codes.hpp"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "case_name.hpp"
-#include "host/win32/failure_codes.hpp"
 
 namespace {
 
-using host::FailureKind;
+using core::FailureKind;
 
 struct CodeCase {
   const char* name;
@@ -73,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"unrecognized media", ERROR_UNRECOGNIZED_MEDIA,
                                FailureKind::kDiskMedia},
                       CodeCase{"crc", ERROR_CRC, FailureKind::kDiskMedia},
-                      CodeCase{"sector not found", ERROR_SECTOR_NOT_FOUND,
-                               FailureKind::kDiskMedia},
+                      CodeCase{"sector not found", ERROR_SECTOR_NOT_FOUND, FailureKind::kDiskMedia},
                       CodeCase{"read fault", ERROR_READ_FAULT, FailureKind::kDeviceIo},
                       CodeCase{"general failure", ERROR_GEN_FAILURE, FailureKind::kDeviceIo}),
     testing_support::CaseName{});

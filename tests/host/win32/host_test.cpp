@@ -7,22 +7,22 @@
 #include <filesystem>
 
 #include "host/win32/io.hpp"
-#include "host/system.hpp"
+#include "host/win32/system.hpp"
 #include "scratch_dir.hpp"
 
 namespace {
 
-using host::FailureKind;
+using core::FailureKind;
 using testing_support::ScratchDir;
 
 host::System& sys() {
-  return host::real_system();
+  return host::win32::system();
 }
 
 // Opens a file and hands it back closed at the end of the scope.
 struct Open {
-  host::Opened opened;
-  explicit Open(host::Opened o) : opened(o) {}
+  host::Result opened;
+  explicit Open(host::Result o) : opened(o) {}
   ~Open() {
     if (opened.handle != host::kNoHandle) sys().close(opened.handle);
   }
@@ -54,10 +54,10 @@ TEST(WindowsHost, ListIsCreatedWhenMissingAndCutOnRequest) {
   ScratchDir::write("LEVELLIM.LST", "old contents");
   Open list(sys().open_list("LEVELLIM.LST"));
   ASSERT_TRUE(list.ok());
-  EXPECT_EQ(sys().write(list.opened.handle, "ab", 2).bytes, 2u);
-  EXPECT_EQ(sys().cut(list.opened.handle), std::nullopt);
-  EXPECT_EQ(sys().write(list.opened.handle, "xy", 2).bytes, 2u);
-  EXPECT_EQ(sys().close(list.opened.handle), std::nullopt);
+  EXPECT_EQ(sys().write(list.opened.handle, "ab", 2).count, 2u);
+  EXPECT_EQ(sys().cut(list.opened.handle).failure, std::nullopt);
+  EXPECT_EQ(sys().write(list.opened.handle, "xy", 2).count, 2u);
+  EXPECT_EQ(sys().close(list.opened.handle).failure, std::nullopt);
   list.opened.handle = host::kNoHandle;
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "xy");  // the cut goes back to the start
 }
@@ -127,11 +127,11 @@ TEST(WindowsHost, BrokenPipeIsTheEnd) {
   ASSERT_TRUE(WriteFile(w, "y", 1, &wrote, nullptr));
   CloseHandle(w);
   char b = 0;
-  const host::Moved first = sys().read(host::win32::seam(r), &b, 1);
-  EXPECT_EQ(first.bytes, 1u);
+  const host::Result first = sys().read(host::win32::seam(r), &b, 1);
+  EXPECT_EQ(first.count, 1u);
   EXPECT_EQ(b, 'y');
-  const host::Moved second = sys().read(host::win32::seam(r), &b, 1);
-  EXPECT_EQ(second.bytes, 0u);
+  const host::Result second = sys().read(host::win32::seam(r), &b, 1);
+  EXPECT_EQ(second.count, 0u);
   EXPECT_EQ(second.failure, std::nullopt);
   CloseHandle(r);
 }
@@ -157,12 +157,48 @@ TEST(WindowsHost, FilesPipesAndNulAreNotTheConsole) {
   CloseHandle(nul);
 }
 
-TEST(WindowsHost, NamingRules) {
-  EXPECT_EQ(sys().names(), host::Names::kHost);
-  EXPECT_FALSE(sys().is_bad_name("C:\\PCB\\MAIN\\PWRD"));
-  EXPECT_FALSE(sys().is_bad_name("\\\\SERVER\\SHARE\\PWRD"));
-  EXPECT_TRUE(sys().is_bad_name("PW*RD"));
-  EXPECT_EQ(sys().max_path(), 32767u);
+// What each file is, for the tool's rules: a disk file, a pipe, or a device such as NUL.
+TEST(WindowsHost, FileTypes) {
+  ScratchDir dir;
+  ScratchDir::write("f", "");
+  Open file(sys().open_read("f"));
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(sys().type_of(file.opened.handle), host::FileType::kFile);
+  HANDLE r = nullptr;
+  HANDLE w = nullptr;
+  ASSERT_TRUE(CreatePipe(&r, &w, nullptr, 0));
+  EXPECT_EQ(sys().type_of(host::win32::seam(r)), host::FileType::kPipe);
+  CloseHandle(r);
+  CloseHandle(w);
+  Open nul(sys().open_read("NUL"));
+  ASSERT_TRUE(nul.ok());
+  EXPECT_EQ(sys().type_of(nul.opened.handle), host::FileType::kDevice);
+}
+
+// The file system resolves names and ignores case: the path goes to the file calls as typed,
+// whatever the directory holds; separators, dots and a drive prefix are left to the system.
+// A name that the file calls cannot take is refused first.
+TEST(WindowsHost, NamesGoOnAsTyped) {
+  ScratchDir dir;
+  std::filesystem::create_directories("Pcb/main");
+  ScratchDir::write("Pcb/main/pwrd", "x");
+  for (const std::string typed :
+       {"pcb/main/pwrd", "PCB\\MAIN\\PWRD", ".\\pcb\\.\\main\\..\\main\\pwrd", "c:pwrd",
+        "C:\\PCB\\PWRD", "\\\\SERVER\\SHARE\\PWRD", "pwrd  "}) {
+    host::Path out;
+    EXPECT_EQ(sys().resolve(typed, out).failure, std::nullopt) << typed;
+    EXPECT_EQ(out.view(), typed);
+  }
+  for (const std::string name : {"\t",
+                                 "a\x01"
+                                 "b",
+                                 "PW*RD", "PWRD?", "<PWRD", "PWRD>", "A|B", "PWRD:STREAM"}) {
+    host::Path out;
+    EXPECT_EQ(sys().resolve(name, out).failure, FailureKind::kBadFileName) << name;
+  }
+  host::Path out;
+  EXPECT_EQ(sys().resolve(std::string(host::kMaxPath + 1, 'a'), out).failure,
+            FailureKind::kFileNotFound);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "host/byte_keyboard.hpp"
 #include "host/win32/io.hpp"
-#include "host/keyboard.hpp"
-#include "host/process.hpp"
-#include "host/system.hpp"
+#include "host/win32/process.hpp"
+#include "host/win32/signals.hpp"
+#include "host/win32/system.hpp"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct OneByte {
 };
 
 TEST(WindowsRequest, CutsReadsAndWritesShortUnlessHeld) {
-  host::Process& process = host::start_process();
-  host::System& sys = host::real_system();
+  host::Process& process = host::win32::start_process();
+  host::System& sys = host::win32::system();
   ASSERT_EQ(process.pending_request(), 0);
   host::win32::file_request(CTRL_CLOSE_EVENT + 1);
   host::win32::file_request(CTRL_SHUTDOWN_EVENT + 1);
@@ -44,34 +45,35 @@ TEST(WindowsRequest, CutsReadsAndWritesShortUnlessHeld) {
   OneByte pipe;
   ASSERT_NE(pipe.r, nullptr);
   char b = 0;
-  const host::Moved cut = sys.read(pipe.in(), &b, 1);
-  EXPECT_TRUE(cut.ended);
-  EXPECT_EQ(cut.bytes, 0u);
-  EXPECT_EQ(cut.failure, std::nullopt);
+  const host::Result cut = sys.read(pipe.in(), &b, 1);
+  EXPECT_EQ(cut.failure, core::FailureKind::kEndRequested);
+  EXPECT_EQ(cut.count, 0u);
 
   // A write is not cut short by a request that is already pending: a line being stored
   // across a block is finished first, and the next read ends the run.
-  const host::Moved write = sys.write(host::win32::seam(pipe.w), "n", 1);
-  EXPECT_FALSE(write.ended);
-  EXPECT_EQ(write.bytes, 1u);
+  const host::Result write = sys.write(host::win32::seam(pipe.w), "n", 1);
+  EXPECT_EQ(write.failure, std::nullopt);
+  EXPECT_EQ(write.count, 1u);
 
   // The redirected answer is not read either: the question ends at once.
   host::ByteKeyboard keyboard(sys, pipe.in());
-  EXPECT_EQ(keyboard.read_key(), std::nullopt);
+  const host::KeyRead key = keyboard.read_key();
+  EXPECT_EQ(key.byte, std::nullopt);
+  EXPECT_EQ(key.failure, core::FailureKind::kEndRequested);
 
   // While the ending holds it, the read goes through, and finds the byte still there.
   process.hold_requests(true);
-  const host::Moved held = sys.read(pipe.in(), &b, 1);
-  EXPECT_FALSE(held.ended);
-  EXPECT_EQ(held.bytes, 1u);
+  const host::Result held = sys.read(pipe.in(), &b, 1);
+  EXPECT_EQ(held.failure, std::nullopt);
+  EXPECT_EQ(held.count, 1u);
   EXPECT_EQ(b, 'y');
   EXPECT_EQ(pipe.waiting(), 1u);  // the write's byte
-  const host::Moved held_write = sys.write(host::win32::seam(pipe.w), "n", 1);
-  EXPECT_FALSE(held_write.ended);
-  EXPECT_EQ(held_write.bytes, 1u);
+  const host::Result held_write = sys.write(host::win32::seam(pipe.w), "n", 1);
+  EXPECT_EQ(held_write.failure, std::nullopt);
+  EXPECT_EQ(held_write.count, 1u);
   EXPECT_EQ(pipe.waiting(), 2u);
   process.hold_requests(false);
-  process.give_back();
+  host::win32::give_back_signals();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ uint8_t block[512];
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   dos::Result in = dos::open(words[0], dos::kAccessRead | dos::kShareCompatibility);
   if (in.failed) dos::terminate(1);

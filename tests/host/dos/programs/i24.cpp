@@ -79,7 +79,7 @@ uint16_t first_memory_block() {
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   if (dostest::same_word(words[0], "REPORT")) report(words[1]);
   uint32_t code = 0x00, flags = 0x3F;

@@ -75,7 +75,7 @@ uint8_t child_exit_code() {
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   const char* p = dos::command_tail();
   if (!take_word(p, report_name)) dos::terminate(2);
   if (report_name[0] == '/' && (report_name[1] == 'C' || report_name[1] == 'c') &&

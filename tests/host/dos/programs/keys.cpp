@@ -5,7 +5,7 @@
 #include "host/dos/dos_services.hpp"
 #include "tests/host/dos/programs/words.hpp"
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   for (int i = 0; i < words.count(); ++i) {
     uint16_t key;

@@ -430,7 +430,7 @@ void stack_used(OutFile& out, const char* from_word, const char* to_word) {
   out.text("STACK USED ").decimal(to - lowest).text(" OF ").decimal(to - from).line();
 }
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   const char* task = words[0];
   if (dostest::same_word(task, "MODE")) {

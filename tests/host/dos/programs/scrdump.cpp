@@ -39,7 +39,7 @@ void dump_rows(dostest::OutFile& out, dos::FarPtr screen, uint8_t rows, uint8_t 
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   dostest::OutFile out(words[0]);
   if (!out.ok()) dos::terminate(3);

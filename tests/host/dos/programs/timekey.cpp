@@ -21,7 +21,7 @@ constexpr uint8_t kUserTimer = 0x1C;
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   uint32_t ticks;
   if (!dostest::parse_hex(words[0], ticks) || ticks == 0 || ticks > 0xFFFF) dos::terminate(2);

@@ -6,6 +6,7 @@ struct Counted {
 Counted::Counted() : value(3) {}
 Counted counted;
 
-extern "C" void dos_main() {
+int main(int, char**) {
   asm volatile("" : : "r"(counted.value));
+  return 0;
 }

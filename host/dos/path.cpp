@@ -1,10 +1,13 @@
 // The DOS way of resolving a file name to a full path. Views are taken apart by pointer and
 // length only, so that nothing from the library comes out of line in the freestanding build.
-#include "convert/dos_path.hpp"
+#include "host/dos/path.hpp"
 
-#include "convert/upper_case.hpp"
+#include "core/upper_case.hpp"
+#include "host/dos/names.hpp"
 
-namespace convert {
+namespace dos {
+
+using core::upper_case;
 
 namespace {
 
@@ -132,4 +135,23 @@ bool resolve_dos_path(std::string_view path, char current_drive, std::string_vie
   return true;
 }
 
-}  // namespace convert
+host::Result resolve_full(std::string_view typed, CurrentDirectories& dirs, host::Path& out) {
+  using core::FailureKind;
+  if (typed.size() > host::kMaxPath) return {FailureKind::kFileNotFound};
+  if (names_colon_device(typed)) return {FailureKind::kBadFileName};
+  const char drive = dos_path_drive(typed, dirs.current_drive());
+  std::array<char, kDosPathMax> dir{};
+  std::size_t dir_size = 0;
+  if (!dirs.current_directory(upper_case(drive), dir.data(), dir.size(), dir_size)) {
+    return {FailureKind::kDeviceUnavailable};
+  }
+  DosPath full;
+  if (!resolve_dos_path(typed, dirs.current_drive(), {dir.data(), dir_size}, full)) {
+    return {FailureKind::kBadFileName};
+  }
+  out.cut_to(0);
+  if (!out.append(full.view())) return {FailureKind::kFileNotFound};
+  return {};
+}
+
+}  // namespace dos

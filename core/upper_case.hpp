@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace convert {
+namespace core {
 
 constexpr char upper_case(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
@@ -19,4 +19,4 @@ constexpr bool same_upper_cased(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace convert
+}  // namespace core

@@ -1,7 +1,7 @@
 // The one failure path.
-#include "convert/trap.hpp"
+#include "core/failure.hpp"
 
-namespace convert {
+namespace core {
 namespace {
 
 Trap* g_trap = nullptr;
@@ -12,12 +12,12 @@ void install_trap(Trap* trap) {
   g_trap = trap;
 }
 
-void signal_failure(host::FailureKind kind, host::Site site) {
+void signal_failure(FailureKind kind, Site site) {
   // A failure with no trap to take it is a fault of the program itself.
   if (g_trap == nullptr) __builtin_trap();
-  g_trap->take(host::Failure{kind, site});
+  g_trap->fail(Failure{kind, site});
   // cppcheck-suppress unreachableCode
-  __builtin_unreachable();  // take never returns; the call through the interface hides it
+  __builtin_unreachable();  // fail never returns; the call through the interface hides it
 }
 
-}  // namespace convert
+}  // namespace core

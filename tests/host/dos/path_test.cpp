@@ -1,12 +1,16 @@
 // The DOS way of resolving a file name: tables of {path, current drive, current directory of
-// the named drive, full path or bad name}.
-#include "convert/dos_path.hpp"
+// the named drive, full path or bad name}. The DOS host's pure pieces, run on the build host.
+#include "host/dos/path.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/dos/name_shape.hpp"
 
 namespace {
 
@@ -22,8 +26,8 @@ struct Row {
 const std::optional<std::string> kBad;
 
 std::optional<std::string> resolve(const std::string& path, char drive, const std::string& dir) {
-  convert::DosPath out;
-  if (!convert::resolve_dos_path(path, drive, dir, out)) return std::nullopt;
+  dos::DosPath out;
+  if (!dos::resolve_dos_path(path, drive, dir, out)) return std::nullopt;
   return std::string(out.view());
 }
 
@@ -43,9 +47,9 @@ TEST(DosPath, Drive) {
       {"c:x", 'C'}, {"D:\\X", 'D'}, {"z:", 'Z'}, {"x", 'C'}, {"", 'C'}, {":x", 'C'}, {"\\c:", 'C'},
   };
   for (const auto& [path, drive] : rows) {
-    EXPECT_EQ(convert::dos_path_drive(path, 'C'), drive) << path;
+    EXPECT_EQ(dos::dos_path_drive(path, 'C'), drive) << path;
   }
-  EXPECT_EQ(convert::dos_path_drive("pwrd", 'B'), 'B');
+  EXPECT_EQ(dos::dos_path_drive("pwrd", 'B'), 'B');
 }
 
 TEST(DosPath, Resolves) {
@@ -202,8 +206,8 @@ std::string full_path_of(std::size_t size) {
 }
 
 TEST(DosPath, LongestFullPath) {
-  const std::string at_limit = full_path_of(convert::kDosPathMax);
-  const std::string over = full_path_of(convert::kDosPathMax + 1);
+  const std::string at_limit = full_path_of(dos::kDosPathMax);
+  const std::string over = full_path_of(dos::kDosPathMax + 1);
   ASSERT_EQ(at_limit.size(), 129u);
   ASSERT_EQ(over.size(), 130u);
   // The current dir and the typed name together: "C:\" + dir + "\" + name.
@@ -225,6 +229,76 @@ TEST(DosPath, LongestFullPath) {
       // A path is not cut: past the limit it stays bad, even where ".." would come back.
       {over + "\\..", 'C', "", kBad},
   });
+}
+
+}  // namespace
+
+namespace {
+
+using core::FailureKind;
+
+// Current directories as a table: drive letter to directory.
+class TableDirectories final : public dos::CurrentDirectories {
+ public:
+  std::map<char, std::string> dirs;
+  char drive = 'C';
+  char current_drive() override { return drive; }
+  bool current_directory(char d, char* out, std::size_t cap, std::size_t& size) override {
+    const auto it = dirs.find(d);
+    if (it == dirs.end() || it->second.size() > cap) return false;
+    std::memcpy(out, it->second.data(), it->second.size());
+    size = it->second.size();
+    return true;
+  }
+};
+
+// "!" and a failure's kind number.
+std::string failed(FailureKind kind) {
+  std::string out = "!";  // built in two steps: GCC 12 warns wrongly on "!" + to_string
+  out += std::to_string(static_cast<int>(kind));
+  return out;
+}
+
+std::string full_of(dos::CurrentDirectories& dirs, const std::string& typed) {
+  host::Path out;
+  const host::Result r = dos::resolve_full(typed, dirs, out);
+  if (r.failure) return failed(*r.failure);
+  return std::string(out.view());
+}
+
+// The DOS host's resolution: the drive and its current directory from DOS, then the rules
+// above. Each row: the typed path and what it resolves to.
+TEST(DosResolveFull, DrivesDirectoriesAndRefusals) {
+  TableDirectories dirs;
+  dirs.dirs = {{'C', "PCB\\MAIN"}, {'A', ""}};
+  const std::string bad = failed(FailureKind::kBadFileName);
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"pwrd", "C:\\PCB\\MAIN\\PWRD"},
+      {"..\\node1\\pwrd", "C:\\PCB\\NODE1\\PWRD"},
+      {"a:pwrd", "A:\\PWRD"},
+      {"/pcb/pwrd", "C:\\PCB\\PWRD"},
+      {"pw*rd", bad},
+      {"..\\..\\..\\pwrd", bad},
+      {"KYBD:", bad},
+      {"b:pwrd", failed(FailureKind::kDeviceUnavailable)},
+      {std::string(host::kMaxPath + 1, 'a'), failed(FailureKind::kFileNotFound)},
+      {"LEVELLIM.LST", "C:\\PCB\\MAIN\\LEVELLIM.LST"},
+  };
+  for (const auto& [typed, found] : rows) EXPECT_EQ(full_of(dirs, typed), found) << typed;
+}
+
+// The same-file guard on DOS compares full paths as DOS shapes them: every spelling of the
+// list's name is the list.
+TEST(DosResolveFull, EverySpellingOfTheListIsTheList) {
+  TableDirectories dirs;
+  dirs.dirs = {{'C', "PCB\\MAIN"}};
+  const std::string list = full_of(dirs, "LEVELLIM.LST");
+  for (const std::string typed :
+       {"levellim.lst", ".\\LEVELLIM.LST", "c:levellim.lst", "C:\\pcb\\main\\LEVELLIM.LST",
+        "\\PCB\\MAIN\\X\\..\\LEVELLIM.LST", "LEVELLIMIT.LSTX"}) {
+    EXPECT_TRUE(dos::same_shaped_path(full_of(dirs, typed).c_str(), list.c_str())) << typed;
+  }
+  EXPECT_FALSE(dos::same_shaped_path(full_of(dirs, "PWRD").c_str(), list.c_str()));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <string_view>
 
-namespace convert {
+#include "host/path.hpp"
+#include "host/system.hpp"
+
+namespace dos {
 
 inline constexpr std::size_t kDosPathMax = 129;  // longest full path
 
@@ -36,4 +39,24 @@ char dos_path_drive(std::string_view path, char current_drive);
 bool resolve_dos_path(std::string_view path, char current_drive, std::string_view current_dir,
                       DosPath& out);
 
-}  // namespace convert
+// The current drive and the current directory of each drive, as DOS gives them.
+class CurrentDirectories {
+ public:
+  // 'A' to 'Z'.
+  virtual char current_drive() = 0;
+  // The current directory of drive ('A' to 'Z') as DOS gives it (no drive, no leading or
+  // trailing backslash; empty at the root), written into out; false when the drive does not
+  // exist.
+  virtual bool current_directory(char drive, char* out, std::size_t cap, std::size_t& size) = 0;
+
+ protected:
+  ~CurrentDirectories() = default;
+};
+
+// How the DOS host resolves a name that the operator typed or the tool names: a path longer
+// than DOS takes fails (kFileNotFound), as does a bad file name or a name with a device's
+// colon (kBadFileName) and a drive that does not exist (kDeviceUnavailable); else out is the
+// full path, as resolve_dos_path gives it.
+host::Result resolve_full(std::string_view typed, CurrentDirectories& dirs, host::Path& out);
+
+}  // namespace dos

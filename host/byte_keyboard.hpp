@@ -1,0 +1,21 @@
+// Redirected input as the keyboard, alike on every host: each byte of standard input, read
+// one at a time, is a key, so nothing after the answer is consumed.
+#pragma once
+
+#include "host/keyboard.hpp"
+#include "host/system.hpp"
+
+namespace host {
+
+class ByteKeyboard final : public Keyboard {
+ public:
+  ByteKeyboard(System& sys, Handle in) : sys_(sys), in_(in) {}
+  KeyRead read_key() override;
+  void discard_waiting() override {}
+
+ private:
+  System& sys_;
+  Handle in_;
+};
+
+}  // namespace host

@@ -1,0 +1,11 @@
+// The keyboard on DOS, for the host's start.
+#pragma once
+
+#include "host/keyboard.hpp"
+
+namespace dos {
+
+// The BIOS keyboard, for a standard input that is the console.
+host::Keyboard& start_keyboard();
+
+}  // namespace dos

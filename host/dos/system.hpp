@@ -1,0 +1,10 @@
+// The DOS host's file calls, for the host's start.
+#pragma once
+
+#include "host/system.hpp"
+
+namespace dos {
+
+host::System& system();
+
+}  // namespace dos

@@ -1,0 +1,13 @@
+// The screen on the Windows console, for the host's start.
+#pragma once
+
+#include "host/host.hpp"
+#include "host/screen.hpp"
+
+namespace host::win32 {
+
+// Finds the console's screen buffer, learns its size, saves the console's modes and switches
+// its input to single keys without echo.
+Screen& start_screen(const Streams& streams);
+
+}  // namespace host::win32

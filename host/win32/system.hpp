@@ -1,0 +1,10 @@
+// The Windows host's file calls, for the host's start and for its own tests.
+#pragma once
+
+#include "host/system.hpp"
+
+namespace host::win32 {
+
+System& system();
+
+}  // namespace host::win32
