@@ -13,13 +13,17 @@ bool is_separator(char c) {
   return c == '/' || c == '\\';
 }
 
-[[noreturn]] void too_long_path() {
-  signal_failure(host::FailureKind::kFileNotFound, host::Site::kOpenPwrd);
+// A path longer than the host can open names no file it can open: a failure of the opening
+// the path is for, at site.
+[[noreturn]] void too_long_path(host::Site site) {
+  signal_failure(host::FailureKind::kFileNotFound, site);
 }
 
-// Appends bytes to the path; a path that outgrows the host's limit names no file it can open.
-void append(PathBuffer& path, std::string_view bytes, std::size_t limit) {
-  if (bytes.size() > limit - path.size) too_long_path();
+// Appends bytes to the path of the PWRD file; a path that outgrows the host's limit names no
+// file it can open.
+void append(PathBuffer& path, std::string_view bytes, std::size_t limit,
+            host::Site site = host::Site::kOpenPwrd) {
+  if (bytes.size() > limit - path.size) too_long_path(site);
   for (char c : bytes) path.bytes[path.size++] = c;
   path.bytes[path.size] = '\0';
 }
@@ -99,31 +103,32 @@ void resolve_by_case_search(host::System& sys, std::string_view typed, PathBuffe
   if (out.size == 0) append(out, ".", limit);
 }
 
-void copy_dos_path(const DosPath& path, PathBuffer& out) {
+void copy_dos_path(const DosPath& path, PathBuffer& out, host::Site site) {
   cut_to(out, 0);
-  append(out, path.view(), out.bytes.size() - 1);
+  append(out, path.view(), out.bytes.size() - 1, site);
 }
 
-// DOS names: the drive, the current directory of that drive, then the rest.
-void resolve_dos(host::System& sys, std::string_view typed, PathBuffer& out) {
+// DOS names: the drive, the current directory of that drive, then the rest. A failure is one
+// of the opening that the path is for, at site.
+void resolve_dos(host::System& sys, std::string_view typed, PathBuffer& out, host::Site site) {
   const char drive = dos_path_drive(typed, sys.current_drive());
   std::array<char, kDosPathMax> dir{};
   std::size_t dir_size = 0;
   if (!sys.current_directory(upper_case(drive), dir.data(), dir.size(), dir_size)) {
-    signal_failure(host::FailureKind::kDeviceUnavailable, host::Site::kOpenPwrd);
+    signal_failure(host::FailureKind::kDeviceUnavailable, site);
   }
   DosPath full;
   if (!resolve_dos_path(typed, sys.current_drive(), {dir.data(), dir_size}, full)) {
-    signal_failure(host::FailureKind::kBadFileName, host::Site::kOpenPwrd);
+    signal_failure(host::FailureKind::kBadFileName, site);
   }
-  copy_dos_path(full, out);
+  copy_dos_path(full, out, site);
 }
 
 }  // namespace
 
 void resolve_path(host::System& sys, std::string_view typed, bool too_long, PathBuffer& out) {
   const std::size_t limit = sys.max_path() < host::kMaxPath ? sys.max_path() : host::kMaxPath;
-  if (too_long || typed.size() > limit) too_long_path();
+  if (too_long || typed.size() > limit) too_long_path(host::Site::kOpenPwrd);
   if (sys.is_bad_name(typed)) {
     signal_failure(host::FailureKind::kBadFileName, host::Site::kOpenPwrd);
   }
@@ -133,7 +138,7 @@ void resolve_path(host::System& sys, std::string_view typed, bool too_long, Path
       append(out, typed, limit);
       return;
     case host::Names::kDos:
-      resolve_dos(sys, typed, out);
+      resolve_dos(sys, typed, out, host::Site::kOpenPwrd);
       return;
     case host::Names::kCaseSearch:
       resolve_by_case_search(sys, typed, out, limit);
@@ -144,10 +149,10 @@ void resolve_path(host::System& sys, std::string_view typed, bool too_long, Path
 void resolve_list_path(host::System& sys, PathBuffer& out) {
   cut_to(out, 0);
   if (sys.names() == host::Names::kDos) {
-    resolve_dos(sys, kListName, out);
+    resolve_dos(sys, kListName, out, host::Site::kOpenList);
     return;
   }
-  append(out, kListName, out.bytes.size() - 1);
+  append(out, kListName, out.bytes.size() - 1, host::Site::kOpenList);
 }
 
 }  // namespace convert

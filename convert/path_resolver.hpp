@@ -33,7 +33,8 @@ struct PathBuffer {
 // do). A part that matches nothing stays as typed, so the opening fails on it.
 void resolve_path(host::System& sys, std::string_view typed, bool too_long, PathBuffer& out);
 
-// The list's name, LEVELLIM.LST in the current directory, as the host opens it.
+// The list's name, LEVELLIM.LST in the current directory, as the host opens it. A current
+// directory that makes the path too long fails the list's opening.
 void resolve_list_path(host::System& sys, PathBuffer& out);
 
 }  // namespace convert

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "convert/conversion.hpp"
+#include "convert/dos_path.hpp"
 #include "host/failure.hpp"
 #include "host/posix/names.hpp"
 #include "memory_system.hpp"
@@ -190,6 +191,24 @@ TEST(PathResolver, DosNames) {
   convert::PathBuffer list;
   convert::resolve_list_path(sys, list);
   EXPECT_EQ(list.view(), "C:\\PCB\\MAIN\\LEVELLIM.LST");
+}
+
+// A current directory deep enough that LEVELLIM.LST in it passes the longest full path: the
+// PWRD file on another drive resolves, and the failure is the list's opening, not PWRD's.
+TEST(PathResolver, DosListPathTooLongFailsTheListsOpening) {
+  MemorySystem sys;
+  sys.name_style = host::Names::kDos;
+  // The full path: C:\, the directory, a backslash and the name.
+  std::string dir = "PCB";
+  while (3 + dir.size() + 1 + convert::kListName.size() <= convert::kDosPathMax) dir += "\\NODE";
+  sys.current_dirs = {{'C', dir}, {'A', ""}};
+  EXPECT_EQ(resolve(sys, "a:pwrd"), "A:\\PWRD");
+  convert::PathBuffer list;
+  const auto f = failure_of([&] { convert::resolve_list_path(sys, list); });
+  EXPECT_EQ(f, (host::Failure{host::FailureKind::kBadFileName, host::Site::kOpenList}));
+  sys.current_dirs['C'] = "PCB";
+  convert::resolve_list_path(sys, list);
+  EXPECT_EQ(list.view(), "C:\\PCB\\LEVELLIM.LST");
 }
 
 // On DOS the same-file guard compares the two full paths: every spelling of the list's name
