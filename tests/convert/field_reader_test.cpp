@@ -17,14 +17,14 @@
 namespace {
 
 using testing_support::MemorySource;
-using testing_support::take_value;
+using testing_support::read_value;
 using testing_support::visible;
 
 // What taking a field gives, in the table's spelling: "!" stands for "input past end".
 std::string outcome(convert::FieldReader& reader) {
   std::string value;
   const std::optional<host::FailureKind> kind =
-      testing_support::failure_kind_of([&] { value = visible(std::string(take_value(reader))); });
+      testing_support::failure_kind_of([&] { value = visible(std::string(read_value(reader))); });
   if (!kind) return value;
   return *kind == host::FailureKind::kInputPastEnd ? "!" : "too long";
 }
@@ -34,7 +34,7 @@ std::vector<std::string> fields_of(const std::string& input, std::size_t chunk) 
   MemorySource src(input, chunk);
   convert::FieldReader reader(src);
   std::vector<std::string> out;
-  while (!reader.at_end()) {
+  while (reader.load_data()) {
     out.push_back(outcome(reader));
     if (out.back() == "!" || out.back() == "too long") break;
   }
@@ -42,7 +42,7 @@ std::vector<std::string> fields_of(const std::string& input, std::size_t chunk) 
 }
 
 // The field that comes after skipping count fields.
-std::string field_after(const std::string& input, std::size_t chunk, int count) {
+std::string field_after(const std::string& input, std::size_t chunk, std::size_t count) {
   MemorySource src(input, chunk);
   convert::FieldReader reader(src);
   reader.skip_fields(count);
@@ -137,7 +137,7 @@ TEST_P(FieldTable, SkipsAsItTakes) {
   fields.insert(fields.end(), c.fields.begin(), c.fields.end());
   for (std::size_t chunk : {512u, 1u}) {
     for (std::size_t k = 0; k < fields.size(); ++k) {
-      EXPECT_EQ(field_after(input, chunk, static_cast<int>(k)), fields[k])
+      EXPECT_EQ(field_after(input, chunk, k), fields[k])
           << c.name << " field " << k << " with reads of " << chunk;
     }
   }
@@ -199,19 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FieldReader, EndTestConsumesNothing) {
   MemorySource src("A\r\n");
   convert::FieldReader reader(src);
-  EXPECT_FALSE(reader.at_end());
-  EXPECT_FALSE(reader.at_end());
-  EXPECT_EQ(take_value(reader), "A");
-  EXPECT_TRUE(reader.at_end());
-  EXPECT_TRUE(reader.at_end());
+  EXPECT_TRUE(reader.load_data());
+  EXPECT_TRUE(reader.load_data());
+  EXPECT_EQ(read_value(reader), "A");
+  EXPECT_FALSE(reader.load_data());
+  EXPECT_FALSE(reader.load_data());
 }
 
 TEST(FieldReader, NothingAfterCtrlZIsRead) {
   const std::string input = "A\r\n\x1a" + std::string(5000, 'x');
   MemorySource src(input);
   convert::FieldReader reader(src);
-  take_value(reader);
-  EXPECT_TRUE(reader.at_end());
+  read_value(reader);
+  EXPECT_FALSE(reader.load_data());
   EXPECT_EQ(src.reads, 1);  // the block with the mark was the last one asked for
 }
 
@@ -238,7 +238,7 @@ TEST(FieldReader, CollectLimit) {
   for (const Limit& c : cases) {
     MemorySource src(c.input);
     convert::FieldReader reader(src);
-    const auto kind = testing_support::failure_kind_of([&] { take_value(reader); });
+    const auto kind = testing_support::failure_kind_of([&] { read_value(reader); });
     EXPECT_EQ(kind, c.fails ? std::optional(host::FailureKind::kFieldTooLong) : std::nullopt)
         << c.input.size();
   }
@@ -247,7 +247,7 @@ TEST(FieldReader, CollectLimit) {
 TEST(FieldReader, LongLineFailsWithoutReadingOn) {
   MemorySource src(std::string(10'000'000, 'x'));
   convert::FieldReader reader(src);
-  EXPECT_EQ(testing_support::failure_kind_of([&] { take_value(reader); }),
+  EXPECT_EQ(testing_support::failure_kind_of([&] { read_value(reader); }),
             host::FailureKind::kFieldTooLong);
   EXPECT_LT(src.consumed(), 33'000u);
 }
@@ -259,22 +259,32 @@ TEST(FieldReader, BlockOfLinesAfterOtherBlock) {
   const std::string input = std::string("0123456789,bcde,") + "\nab\r\ncdefg\r\nhi\r\n";
   const std::vector<std::string> want = {"0123456789", "bcde", "ab", "cdefg", "hi"};
   for (std::size_t chunk : {16u, 1u}) EXPECT_EQ(fields_of(input, chunk), want) << chunk;
-  for (int skipped = 1; skipped <= 4; ++skipped) {
+  for (std::size_t skipped = 1; skipped <= 4; ++skipped) {
     MemorySource src(input, 16);
     convert::FieldReader reader(src);
     reader.skip_fields(skipped);
-    EXPECT_EQ(visible(std::string(take_value(reader))), want[static_cast<std::size_t>(skipped)])
-        << skipped;
+    EXPECT_EQ(visible(std::string(read_value(reader))), want[skipped]) << skipped;
   }
 }
 
-TEST(ValueOf, Rules) {
+// The value rule on a whole text, and fed the same text in two pieces split anywhere, as the
+// general path feeds it: the same value.
+TEST(ValueRule, WholeAndInPieces) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  \t12   ", "12"}, {"\"a b\"", "a b"}, {"\"a b", "a b"}, {" \" x\" y", " x"},
-      {"   ", ""},         {"a\t", "a\t"},     {"", ""},
+      {"   ", ""},         {"a\t", "a\t"},     {"", ""},         {"a  b  ", "a  b"},
   };
   for (const auto& [raw, value] : cases) {
-    EXPECT_EQ(convert::FieldReader::value_of(raw), value) << visible(raw);
+    EXPECT_EQ(convert::value_of(raw), value) << visible(raw);
+    for (std::size_t cut = 0; cut <= raw.size(); ++cut) {
+      convert::ValueRule rule;
+      std::string parts;
+      for (const std::string& piece : {raw.substr(0, cut), raw.substr(cut)}) {
+        const convert::ValueRule::Part part = rule.feed(piece.data(), piece.size());
+        parts += piece.substr(part.begin, part.end - part.begin);
+      }
+      EXPECT_EQ(parts.substr(0, rule.size()), value) << visible(raw) << " cut at " << cut;
+    }
   }
 }
 
