@@ -110,9 +110,12 @@ void Console::put_line(std::string_view text) {
   flush();
 }
 
-// The text and its line end in one write where they fit, so a pipe sees whole lines.
+// The text and its line end in one write where they fit, so a pipe sees whole lines: every
+// line the tool writes itself does; a longer one goes in two writes.
+constexpr std::size_t kWholeLineBytes = 128;
+
 void Console::write_redirected(std::string_view text) {
-  char bytes[128];
+  char bytes[kWholeLineBytes];
   host::Moved wrote;
   if (text.size() + 2 <= sizeof bytes) {
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];

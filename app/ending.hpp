@@ -23,9 +23,15 @@ inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system"
 // discarded rather than taken as the answer to it.
 inline constexpr int kKeyWaitPauseMs = 200;
 
+// Room for a last-resort report's line: a failure's text and the fixed words around it; a
+// longer line is cut at this length.
+inline constexpr std::size_t kReportLineBytes = 96;
+// The report lines a run keeps; a report beyond them takes the last one's storage.
+inline constexpr std::size_t kKeptReports = 4;
+
 // The last-resort report's line for a failure, without the CR LF around it.
 struct ReportLine {
-  std::array<char, 96> bytes{};
+  std::array<char, kReportLineBytes> bytes{};
   std::size_t size = 0;
   std::string_view view() const { return {bytes.data(), size}; }
 };
@@ -73,7 +79,7 @@ class Ending final : public convert::Trap {
   bool handling_ = false;
   bool closing_ = false;
   // The report lines stay in the console's log, so each keeps its own storage.
-  std::array<ReportLine, 4> reports_{};
+  std::array<ReportLine, kKeptReports> reports_{};
   std::size_t report_count_ = 0;
 };
 
