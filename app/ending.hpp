@@ -20,11 +20,14 @@ inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system"
 // discarded rather than taken as the answer to it.
 inline constexpr int kKeyWaitPauseMs = 200;
 
+// Room for a last-resort report's line: a failure's text and the fixed words around it; a
+// longer line is cut at this length.
+inline constexpr std::size_t kReportLineBytes = 96;
+
 // The last-resort report's line for a failure, without the CR LF around it: the kind's text,
 // the fixed words, and the site as SSSS:OOOO.
 struct ReportLine {
-  static constexpr std::size_t kRoom = 96;  // the longest kind's text and the rest, with room
-  std::array<char, kRoom> bytes{};
+  std::array<char, kReportLineBytes> bytes{};
   std::size_t size = 0;
   std::string_view view() const { return {bytes.data(), size}; }
 };

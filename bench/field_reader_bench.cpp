@@ -85,7 +85,7 @@ void BM_SkipEveryField(benchmark::State& state) {
   for (auto _ : state) {
     BlockSource src(input);
     convert::FieldReader reader(src);
-    while (!reader.at_end()) reader.skip_fields(18);
+    while (reader.load_data()) reader.skip_fields(18);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
@@ -96,7 +96,7 @@ void every_value(benchmark::State& state, const std::string& input) {
   for (auto _ : state) {
     BlockSource src(input);
     convert::FieldReader reader(src);
-    while (!reader.at_end()) benchmark::DoNotOptimize(testing_support::take_value(reader));
+    while (reader.load_data()) benchmark::DoNotOptimize(testing_support::read_value(reader));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }

@@ -39,8 +39,8 @@ struct Portable {
       MaskWord bits = 0;
       for (std::size_t k = 0; k < kMaskBits; ++k) {
         const std::size_t i = w * kMaskBits + k;
-        bits |= MaskWord{block[i] == '\n'} << k;
-        const bool paired = i + 1 == kBytes || (block[i] == '\r') == (block[i + 1] == '\n');
+        bits |= MaskWord{block[i] == kLf} << k;
+        const bool paired = i + 1 == kBytes || (block[i] == kCr) == (block[i + 1] == kLf);
         whole = whole && paired && !kLineBreaker.has(block[i]);
       }
       lf[w] = bits;
@@ -77,7 +77,7 @@ constexpr std::array<bool, 256> scan_stops() {
   std::array<bool, 256> t{};
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    t[byte] = byte == '\n' || byte == '\r' || kLineBreaker.has(byte);
+    t[byte] = byte == kLf || byte == kCr || kLineBreaker.has(byte);
   }
   return t;
 }
@@ -94,8 +94,8 @@ std::uint16_t pair_at(const std::uint8_t* p) {
   return w;
 }
 constexpr std::uint16_t kCrLf = std::endian::native == std::endian::little
-                                    ? static_cast<std::uint16_t>('\n' << 8 | '\r')
-                                    : static_cast<std::uint16_t>('\r' << 8 | '\n');
+                                    ? static_cast<std::uint16_t>(kLf << 8 | kCr)
+                                    : static_cast<std::uint16_t>(kCr << 8 | kLf);
 
 struct Scalar {
   // The first byte at or after p that is one of kScanStops, four bytes a step.
@@ -117,7 +117,7 @@ struct Scalar {
     *end = kScanEnd;
     std::uint16_t* out = lfs;
     const std::uint8_t* p = block;
-    if (*p == '\n') {
+    if (*p == kLf) {
       *out++ = 0;
       ++p;
     }
@@ -142,7 +142,7 @@ struct Scalar {
       p += 2;
     }
     count = static_cast<std::size_t>(out - lfs);
-    return p == end || (p + 1 == end && *p == '\r');
+    return p == end || (p + 1 == end && *p == kCr);
   }
 };
 
@@ -202,14 +202,14 @@ struct Sse2 {
   // where the next vector has an LF. The last byte's pair lies past the block and does not
   // count.
   static bool lf_marks(const std::uint8_t* block, std::uint64_t* lf) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+    const __m128i lfs = _mm_set1_epi8(static_cast<char>(kLf));
     const __m128i last_byte = _mm_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     __m128i bad = _mm_setzero_si128();
     for (std::size_t w = 0; w < kWords; ++w) {
       std::uint64_t bits = 0;
       for (std::size_t k = 0; k < 4; ++k) {
-        const std::uint8_t* const at = block + w * 64 + 16 * k;
+        const std::uint8_t* const at = block + w * kMaskBits + 16 * k;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
         __m128i odd = _mm_xor_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(next, lfs));
@@ -232,7 +232,7 @@ struct Sse2 {
       std::uint64_t bits = 0;
       for (std::size_t k = 0; k < 4; ++k) {
         const __m128i v =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + w * 64 + 16 * k));
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + w * kMaskBits + 16 * k));
         bits |= std::uint64_t{static_cast<std::uint16_t>(
                     _mm_movemask_epi8(in_class_sse2(v, kUnquotedStop)))}
                 << (16 * k);
@@ -263,8 +263,8 @@ struct Avx2 {
   __attribute__((target("avx2"))) static bool lf_marks(const std::uint8_t* block,
                                                        std::uint64_t* lf) {
     const __m256i breaker = low_half_table_avx2(kLineBreaker);
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lfs = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
+    const __m256i lfs = _mm256_set1_epi8(static_cast<char>(kLf));
     const __m256i last_byte =
         _mm256_set_epi64x(static_cast<std::int64_t>(0xff00000000000000u), 0, 0, 0);
     __m256i bad = _mm256_setzero_si256();
@@ -293,7 +293,7 @@ struct Avx2 {
                                                          std::uint64_t* stops) {
     const __m256i stop = low_half_table_avx2(kUnquotedStop);
     for (std::size_t w = 0; w < words_of(len); ++w) {
-      const std::uint8_t* const at = bytes + w * 64;
+      const std::uint8_t* const at = bytes + w * kMaskBits;
       const auto lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(
           in_class_avx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), stop)));
       const auto hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(

@@ -10,6 +10,13 @@
 namespace convert {
 
 inline constexpr std::uint8_t kEndOfData = 0x1A;  // Ctrl-Z: nothing after it is data
+inline constexpr std::uint8_t kComma = ',';       // ends an unquoted field on the same line
+inline constexpr std::uint8_t kCr = '\r';         // ends a line, with one LF after it
+inline constexpr std::uint8_t kLf = '\n';         // after a CR, part of its line end
+inline constexpr std::uint8_t kQuote = '"';       // opens and closes a quoted field
+inline constexpr std::uint8_t kNul = '\0';        // dropped wherever it is collected
+inline constexpr std::uint8_t kBlank = ' ';       // skipped before a field; a tab is not
+inline constexpr std::uint8_t kTab = '\t';
 
 // A set of byte values, given as a short list. A class of one or two bytes is tested by
 // compares, a larger one by a 256-entry table.
@@ -39,17 +46,17 @@ constexpr ByteClass<sizeof...(B)> byte_class(B... b) {
 
 // Bytes that end the run of collected bytes of an unquoted field: a comma or a CR ends it, an
 // LF and a NUL are dropped.
-inline constexpr auto kUnquotedStop = byte_class(',', '\r', '\n', '\0');
+inline constexpr auto kUnquotedStop = byte_class(kComma, kCr, kLf, kNul);
 // Bytes that end the run of collected bytes of a quoted field: its closing quote, or a NUL,
 // which is dropped.
-inline constexpr auto kQuotedStop = byte_class('"', '\0');
+inline constexpr auto kQuotedStop = byte_class(kQuote, kNul);
 // Bytes that make a block not "whole lines", whatever their place: each changes how the fields
 // around it split, or ends the data. (CRs and LFs out of their pair do so too; that is a rule
 // of pairs, not of bytes.)
-inline constexpr auto kLineBreaker = byte_class(',', '"', '\0', kEndOfData);
+inline constexpr auto kLineBreaker = byte_class(kComma, kQuote, kNul, kEndOfData);
 // Blanks dropped before a value, and after it.
-inline constexpr auto kLeadingBlank = byte_class(' ', '\t');
-inline constexpr auto kTrailingBlank = byte_class(' ');
+inline constexpr auto kLeadingBlank = byte_class(kBlank, kTab);
+inline constexpr auto kTrailingBlank = byte_class(kBlank);
 
 // A 16-entry table for a vector byte shuffle by each byte's low half: entry i is the one byte
 // of the class whose low half is i, or 0x80 where there is none. A shuffle gives 0 for a byte

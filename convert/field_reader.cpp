@@ -1,19 +1,14 @@
 // Field reader: the rules of taking a field, over the block index. A field is a line of a
-// block of whole lines, an ordinary field, or anything else; next_way says which, and both
+// block of whole lines, an ordinary field, or anything else; next_step says which, and both
 // taking a field and skipping one go by it.
 #include "convert/field_reader.hpp"
 
 #include <bit>
+#include <cstring>
 
 #include "core/failure.hpp"
 
 namespace convert {
-namespace {
-
-constexpr std::uint8_t kBlank = ' ';  // skipped before a field is collected; a tab is not
-constexpr std::uint8_t kQuote = '"';
-
-}  // namespace
 
 bool FieldReader::fill() {
   if (ended_ || index_.mark_seen) {
@@ -32,18 +27,18 @@ bool FieldReader::fill() {
 }
 
 // An ordinary field is unquoted, starts with no blank (blanks may lead to a quote), and ends
-// at a comma, or at a CR whose LF lies in the block, before any NUL or LF. Its value is then
-// the bytes up to that stop.
-void FieldReader::ordinary_field(Way& way) const {
+// at a comma, or at a CR whose LF lies in the block, before any NUL or LF. Its collected text
+// is then the bytes up to that stop.
+FieldReader::Step FieldReader::ordinary_step() const {
   const std::uint8_t first = buf_[pos_];
-  if (first == kBlank || first == kQuote) return;
+  if (first == kBlank || first == kQuote) return {Step::kGeneral};
   const std::size_t q = next_stop(pos_);
-  if (q == index_.len) return;
-  if (buf_[q] == ',') {
-    way = {Way::kOrdinary, q, q + 1};
-  } else if (buf_[q] == '\r' && q + 1 < index_.len && buf_[q + 1] == '\n') {
-    way = {Way::kOrdinary, q, q + 2};
+  if (q == index_.len) return {Step::kGeneral};
+  if (buf_[q] == kComma) return {Step::kOrdinary, q, q + 1};
+  if (buf_[q] == kCr && q + 1 < index_.len && buf_[q + 1] == kLf) {
+    return {Step::kOrdinary, q, q + 2};
   }
+  return {Step::kGeneral};
 }
 
 // Position of the first stop byte at or after from in the block, or the block's end.
@@ -58,92 +53,65 @@ std::size_t FieldReader::next_stop(std::size_t from) const {
   return w * kMaskBits + static_cast<std::size_t>(std::countr_zero(mask));
 }
 
-// The value as it is collected.
+// The general path.
 
-void ValueSink::keep(std::uint8_t b) {
-  if (room_ != nullptr && size_ < room_->cap) room_->data[size_] = static_cast<char>(b);
-  ++size_;
-}
+// The value of a field taken by the general path, as its bytes are collected: the value rule
+// says which of them are the value's, and they are kept in the room as far as it goes.
+struct FieldReader::Keeper {
+  ValueRoom room;
+  ValueRule rule{};
+  std::size_t kept = 0;  // bytes of the value's parts so far, kept or not
 
-void ValueSink::take(const std::uint8_t* bytes, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t b = bytes[i];
-    switch (state_) {
-      case State::kLead:
-        if (kLeadingBlank.has(b)) break;
-        if (b == kQuote) {
-          state_ = State::kQuoted;
-          break;
-        }
-        state_ = State::kPlain;
-        [[fallthrough]];
-      case State::kPlain:
-        keep(b);
-        if (!kTrailingBlank.has(b)) trimmed_ = size_;
-        break;
-      case State::kQuoted:
-        if (b == kQuote) {
-          state_ = State::kDone;
-        } else {
-          keep(b);
-        }
-        break;
-      case State::kDone:
-        break;
+  void add(const std::uint8_t* bytes, std::size_t n) {
+    const char* const piece = reinterpret_cast<const char*>(bytes);
+    const ValueRule::Part part = rule.feed(piece, n);
+    const std::size_t size = part.end - part.begin;
+    if (kept < room.cap) {
+      const std::size_t fits = std::min(size, room.cap - kept);
+      std::memcpy(room.data + kept, piece + part.begin, fits);
     }
+    kept += size;
   }
-}
-
-std::string_view ValueSink::value() {
-  const std::size_t size = state_ == State::kPlain ? trimmed_ : size_;
-  if (room_ == nullptr) return {};
-  if (size > room_->cap) {
-    room_->overflow = true;
-    return {room_->data, room_->cap};
+  FieldValue value() const {
+    const std::size_t size = rule.size();
+    return {size <= room.cap ? room.data : nullptr, size};
   }
-  return {room_->data, size};
-}
+};
 
-// The general way.
-
-std::string_view FieldReader::general_value(ValueRoom& room) {
-  ValueSink sink(&room);
-  take_field(sink);
-  return sink.value();
-}
-
-void FieldReader::skip_general() {
-  ValueSink sink(nullptr);
-  take_field(sink);
+FieldValue FieldReader::general_value(ValueRoom room) {
+  Keeper keep{room};
+  collect_field(&keep);
+  return keep.value();
 }
 
 void FieldReader::skip_blanks() {
-  while (has_byte() && buf_[pos_] == kBlank) ++pos_;
+  while (load_data() && buf_[pos_] == kBlank) ++pos_;
 }
 
-void FieldReader::take_line_end_lf() {
-  if (has_byte() && buf_[pos_] == '\n') ++pos_;
+void FieldReader::pass_line_end_lf() {
+  if (load_data() && buf_[pos_] == kLf) ++pos_;
 }
 
-void FieldReader::collect(ValueSink& sink, std::size_t& count, const std::uint8_t* from,
+// Counts n collected bytes against the limit, and gives them to the keeper, if any.
+void FieldReader::collect(Keeper* keep, std::size_t& count, const std::uint8_t* from,
                           std::size_t n) {
   count += n;
   if (count > kMaxCollected) {
     core::signal_failure(core::FailureKind::kFieldTooLong, core::Site::kFieldReader);
   }
-  sink.take(from, n);
+  if (keep != nullptr) keep->add(from, n);
 }
 
-void FieldReader::collect_quoted(ValueSink& sink) {
+void FieldReader::collect_quoted(Keeper* keep) {
   std::size_t count = 0;
-  collect(sink, count, buf_ + pos_, 1);  // the opening quote
+  collect(keep, count, buf_ + pos_, 1);  // the opening quote
   ++pos_;
-  while (has_byte()) {
+  while (load_data()) {
     const std::uint8_t* run = buf_ + pos_;
     std::size_t n = 0;
     while (pos_ + n < index_.len && !kQuotedStop.has(run[n])) ++n;
     if (n > 0) {
-      collect(sink, count, run, n);
+      collect(keep, count, run, n);
       pos_ += n;
       continue;
     }
@@ -153,36 +121,36 @@ void FieldReader::collect_quoted(ValueSink& sink) {
   }
   // After the closing quote: blanks, then one comma or one line end belongs to this field.
   skip_blanks();
-  if (!has_byte()) return;
-  if (buf_[pos_] == ',') {
+  if (!load_data()) return;
+  if (buf_[pos_] == kComma) {
     ++pos_;
-  } else if (buf_[pos_] == '\r') {
+  } else if (buf_[pos_] == kCr) {
     ++pos_;
-    take_line_end_lf();
+    pass_line_end_lf();
   }
 }
 
-void FieldReader::collect_unquoted(ValueSink& sink) {
+void FieldReader::collect_unquoted(Keeper* keep) {
   std::size_t count = 0;
   bool after_lf = false;  // LFs were just dropped: a CR now is dropped too
-  while (has_byte()) {
+  while (load_data()) {
     const std::uint8_t* const start = buf_ + pos_;
     const std::uint8_t* const end = buf_ + index_.len;
     const std::uint8_t* p = start;
     while (p != end && !kUnquotedStop.has(*p)) ++p;
     pos_ = static_cast<std::size_t>(p - buf_);
     if (p != start) {
-      collect(sink, count, start, static_cast<std::size_t>(p - start));
+      collect(keep, count, start, static_cast<std::size_t>(p - start));
       after_lf = false;
       if (p == end) continue;
     }
     const std::uint8_t b = buf_[pos_++];
-    if (b == ',') return;
-    if (b == '\n') {
+    if (b == kComma) return;
+    if (b == kLf) {
       after_lf = true;
-    } else if (b == '\r') {
+    } else if (b == kCr) {
       if (!after_lf) {
-        take_line_end_lf();
+        pass_line_end_lf();
         return;
       }
       after_lf = false;
@@ -191,23 +159,23 @@ void FieldReader::collect_unquoted(ValueSink& sink) {
   }
 }
 
-// A quoted value ends at the next double quote, or with the text.
-std::string_view FieldReader::quoted_value(std::string_view after_quote) {
-  const char* begin = after_quote.data();
-  const char* end = begin;
-  const char* const last = begin + after_quote.size();
-  while (end != last && *end != '"') ++end;
-  return {begin, static_cast<std::size_t>(end - begin)};
+// In a block of whole lines, moves line_ on to the first LF at or after pos_, which the
+// general path may have passed.
+void FieldReader::find_line() {
+  if (!index_.whole_lines) return;
+  while (line_ < index_.lf_count && index_.lfs[line_] < pos_) ++line_;
 }
 
-void FieldReader::take_field(ValueSink& sink) {
+void FieldReader::collect_field(Keeper* keep) {
   skip_blanks();
-  if (!has_byte()) core::signal_failure(core::FailureKind::kInputPastEnd, core::Site::kFieldReader);
+  if (!load_data())
+    core::signal_failure(core::FailureKind::kInputPastEnd, core::Site::kFieldReader);
   if (buf_[pos_] == kQuote) {
-    collect_quoted(sink);
+    collect_quoted(keep);
   } else {
-    collect_unquoted(sink);
+    collect_unquoted(keep);
   }
+  find_line();
 }
 
 }  // namespace convert

@@ -26,31 +26,93 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
-// Where the value of a field taken the general way is kept: room for cap bytes. A value
-// that does not fit sets overflow; its field is still taken whole.
+// The value rule, the one statement of it: the value of a field's collected text drops its
+// leading blanks and tabs; then it is either the text after a double quote up to the next one
+// (or the text's end), or the rest without trailing blanks (tabs stay). The rule is fed the
+// text in pieces, as they are collected; each piece gives back the part of it that belongs
+// to the value so far, and size() is the value's size once the whole text has been fed.
+// (Inlined always: value_of runs it for every value, and -Os would make each feed a call.)
+class ValueRule {
+ public:
+  // Bytes [begin, end) of a piece: they follow the value's earlier parts. Trailing blanks are
+  // among them, as a later piece may follow them with more of the value. size: the value's
+  // size if the text ends with this piece.
+  struct Part {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t size;
+  };
+
+  [[gnu::always_inline]] Part feed(const char* piece, std::size_t n) {
+    switch (state_) {
+      case State::kLead: {
+        std::size_t i = 0;
+        while (i != n && kLeadingBlank.has(piece[i])) ++i;
+        if (i == n) return {n, n, 0};
+        if (kQuote == static_cast<std::uint8_t>(piece[i])) {
+          state_ = State::kQuoted;
+          return quoted(piece, i + 1, n);
+        }
+        state_ = State::kPlain;
+        return plain(piece, i, n);
+      }
+      case State::kQuoted:
+        return quoted(piece, 0, n);
+      case State::kPlain:
+        return plain(piece, 0, n);
+      case State::kClosed:
+        break;
+    }
+    return {n, n, kept_};
+  }
+  // The value's size, once every piece has been fed.
+  std::size_t size() const { return state_ == State::kPlain ? trimmed_ : kept_; }
+
+ private:
+  enum class State : std::uint8_t { kLead, kQuoted, kPlain, kClosed };
+  // The text after an opening quote, from begin: up to the closing quote.
+  [[gnu::always_inline]] Part quoted(const char* piece, std::size_t begin, std::size_t n) {
+    std::size_t end = begin;
+    while (end != n && kQuote != static_cast<std::uint8_t>(piece[end])) ++end;
+    if (end != n) state_ = State::kClosed;
+    kept_ += end - begin;
+    return {begin, end, kept_};
+  }
+  // A plain value's bytes, from begin: all of them, its size without trailing blanks.
+  [[gnu::always_inline]] Part plain(const char* piece, std::size_t begin, std::size_t n) {
+    std::size_t last = n;
+    while (last != begin && kTrailingBlank.has(piece[last - 1])) --last;
+    if (last != begin) trimmed_ = kept_ + (last - begin);
+    kept_ += n - begin;
+    return {begin, n, trimmed_};
+  }
+  State state_ = State::kLead;
+  std::size_t kept_ = 0;     // bytes of the parts so far
+  std::size_t trimmed_ = 0;  // for a plain value: the parts' size without trailing blanks
+};
+
+// The value in a whole collected text, by the one rule: a view into the text.
+[[gnu::always_inline]] inline std::string_view value_of(std::string_view raw) {
+  ValueRule rule;
+  const ValueRule::Part part = rule.feed(raw.data(), raw.size());
+  return {raw.data() + part.begin, part.size};
+}
+
+// Where the value of a field taken by the general path is kept: room for cap bytes.
 struct ValueRoom {
   char* data;
   std::size_t cap;
-  bool overflow = false;
 };
 
-// Keeps a field's value as its collected bytes come, so no copy of the raw text is needed:
-// leading blanks and tabs go; then either the bytes after a double quote up to the next one,
-// or the rest without trailing blanks. It gives what value_of gives for the whole raw text.
-class ValueSink {
- public:
-  explicit ValueSink(ValueRoom* room) : room_(room) {}
-  void take(const std::uint8_t* bytes, std::size_t n);
-  // The value, once every collected byte has been taken.
-  std::string_view value();
-
- private:
-  enum class State : std::uint8_t { kLead, kQuoted, kPlain, kDone };
-  void keep(std::uint8_t b);
-  ValueRoom* room_;  // nullptr: the value is not kept, only the field taken
-  State state_ = State::kLead;
-  std::size_t size_ = 0;     // bytes of the value so far, kept or not
-  std::size_t trimmed_ = 0;  // for a plain value: its size without trailing blanks
+// A field's value, valid until the reader's next call. size is always the value's own. Its
+// bytes are at data: a view into the block, or the room given, when the field had to be taken
+// byte by byte. A value of that kind that is longer than its room is not kept, and data is
+// null: a caller that gives a room as large as any value it can use knows by the size alone
+// that it cannot use this one.
+struct FieldValue {
+  const char* data;
+  std::size_t size;
+  std::string_view view() const { return {data, size}; }
 };
 
 class FieldReader {
@@ -63,160 +125,131 @@ class FieldReader {
   FieldReader(const FieldReader&) = delete;
   FieldReader& operator=(const FieldReader&) = delete;
 
-  // True when no byte of data remains. Consumes nothing.
-  bool at_end() { return !has_byte(); }
+  // The end-of-data test: reads and indexes the next block when the current one is used up,
+  // and gives whether a byte of data is at hand. Consumes no byte; once it gives false, it
+  // always does.
+  bool load_data() { return pos_ < index_.len || fill(); }
 
-  // Takes the next field and gives its value, which stays valid until the reader's next
-  // call: a view into the block, or into room when the field had to be taken byte by byte.
-  // Signals "input past end" when the data ends before a field can start, and a failure
-  // when a field collects too many bytes.
-  std::string_view next_value(ValueRoom& room) {
-    const Way way = next_way();
-    if (way.kind == Way::kGeneral) return general_value(room);
-    const std::string_view raw(reinterpret_cast<const char*>(buf_ + pos_), way.end - pos_);
-    pos_ = way.next;
-    return value_of(raw);
+  // Takes the next field and gives its value. Signals "input past end" when the data ends
+  // before a field can start, and a failure when a field collects too many bytes.
+  FieldValue next_value(ValueRoom room) {
+    const Step step = next_step();
+    if (step.kind == Step::kGeneral) return general_value(room);
+    const std::string_view value =
+        value_of({reinterpret_cast<const char*>(buf_ + pos_), step.end - pos_});
+    pass(step, 1);
+    return {value.data(), value.size()};
   }
 
   // Takes the next count fields and drops them: the same rules and failures as taking them,
   // but no value is built.
-  void skip_fields(int count) {
+  void skip_fields(std::size_t count) {
     while (count > 0) {
-      const Way way = next_way();
-      if (way.kind == Way::kLine) {
-        // As many lines as are asked for and lie ahead, in one step.
-        const std::size_t n = std::min(static_cast<std::size_t>(count), way.lines);
-        pass_lines(n);
-        count -= static_cast<int>(n);
+      const Step step = next_step();
+      if (step.kind == Step::kGeneral) {
+        collect_field(nullptr);
+        --count;
         continue;
       }
-      if (way.kind == Way::kOrdinary) {
-        pos_ = way.next;
-      } else {
-        skip_general();
-      }
-      --count;
+      // As many lines as are asked for and lie ahead, in one step.
+      const std::size_t n = step.kind == Step::kLine ? std::min(count, step.lines) : 1;
+      pass(step, n);
+      count -= n;
     }
   }
 
-  // The lines of the current block that lie ahead as fields, one field each: a small value
-  // that a caller walks through on its own (in registers), and then hands back with
-  // pass_run. It is empty when the next field is not such a line.
-  class LineRun {
+  // How many of the fields ahead are lines of the current block, one field each: none when
+  // the block is not whole lines, or the next field starts at its end or at an LF (a field
+  // that starts with a dropped LF is not a line). Taking them reads no block.
+  std::size_t lines_ahead() const {
+    if (!index_.whole_lines || pos_ >= index_.len || buf_[pos_] == kLf) return 0;
+    return index_.lf_count - line_;
+  }
+  // The lines ahead, a view of the block that reads and takes nothing: the value of each by
+  // its place, valid until the reader's next call.
+  class Lines {
    public:
     std::size_t size() const { return count_; }
-    // The value of field k (from 0) of the run, valid until the reader's next call. It keeps
-    // the read-slack promise. Inlined always, as it is taken twice for every record.
-    [[gnu::always_inline]] std::string_view value(std::size_t k) const {
+    // The value of line k (from 0), k below size(): a view into the block, which keeps the
+    // read-slack promise.
+    std::string_view value(std::size_t k) const {
       const std::size_t begin = k == 0 ? first_ : ends_[k - 1] + std::size_t{1};
       const std::size_t cr = ends_[k] - std::size_t{1};
       return value_of({reinterpret_cast<const char*>(buf_ + begin), cr - begin});
     }
-    // Takes the first n fields of the run, n at most size().
-    void drop(std::size_t n) {
-      first_ = ends_[n - 1] + std::size_t{1};
-      ends_ += n;
-      count_ -= n;
-    }
 
    private:
     friend class FieldReader;
-    LineRun(const std::uint8_t* buf, const std::uint16_t* ends, std::size_t first,
-            std::size_t count)
+    Lines(const std::uint8_t* buf, const std::uint16_t* ends, std::size_t first, std::size_t count)
         : buf_(buf), ends_(ends), first_(first), count_(count) {}
     const std::uint8_t* buf_;
-    const std::uint16_t* ends_;  // ends_[k]: where the LF of field k lies
-    std::size_t first_;          // where field 0 starts
+    const std::uint16_t* ends_;  // ends_[k]: where the LF of line k lies
+    std::size_t first_;          // where line 0 starts
     std::size_t count_;
-  };
-  LineRun line_run() {
-    const std::size_t count = lines_ahead();  // first, as it moves line_ on
-    return {buf_, index_.lfs + line_, pos_, count};
-  }
-  // Takes the fields that run has dropped since line_run gave it.
-  void pass_run(const LineRun& run) {
-    line_ = static_cast<std::size_t>(run.ends_ - index_.lfs);
-    pos_ = run.first_;
-  }
 
-  // The value in a field's collected text: leading blanks and tabs go; then either the text
-  // after a double quote up to the next one, or the rest without trailing blanks. Inlined
-  // always: -Os would make it a call for every value, which costs more than the rule.
-  [[gnu::always_inline]] static std::string_view value_of(std::string_view raw) {
-    const char* begin = raw.data();
-    const char* end = begin + raw.size();
-    while (begin != end && kLeadingBlank.has(*begin)) ++begin;
-    if (begin != end && *begin == '"') return quoted_value({begin + 1, end});
-    while (end != begin && kTrailingBlank.has(end[-1])) --end;
-    return {begin, end};
-  }
+   public:
+    // The lines after the first n, n from 1 to size().
+    Lines after(std::size_t n) const {
+      return {buf_, ends_ + n, ends_[n - 1] + std::size_t{1}, count_ - n};
+    }
+  };
+  Lines lines() const { return {buf_, index_.lfs + line_, pos_, lines_ahead()}; }
 
  private:
-  // The three ways of taking a field. A line and an ordinary field are found in the index
-  // alone: their collected text is the bytes from pos_ to end, and the next field starts at
-  // next. For a line, lines is how many lines lie ahead, this one included.
-  struct Way {
+  // How the next field is taken. A line of a block of whole lines and an ordinary field are
+  // found in the index alone: their collected text is the bytes from pos_ to end, and the next
+  // field starts at next. For a line, lines is how many lines lie ahead, this one included.
+  // Anything else is taken by the general path.
+  struct Step {
     enum Kind : std::uint8_t { kLine, kOrdinary, kGeneral } kind;
     std::size_t end = 0;
     std::size_t next = 0;
     std::size_t lines = 0;
   };
-  // The way the next field goes, the ways tried in order. In a block of whole lines, a field is
-  // one of its lines when its line ends in the block. In any other block, a field is ordinary
-  // when the index alone shows where it ends. Anything else goes the general way, which also
-  // signals the end of the data. (next_way and lines_ahead are inlined always: they run for
-  // every field taken one at a time, and -Os would make each a call.)
-  [[gnu::always_inline]] Way next_way() {
-    Way way{Way::kGeneral};
-    if (!has_byte()) return way;
-    if (index_.whole_lines) {
-      if (const std::size_t lines = lines_ahead(); lines > 0) {
-        const std::size_t lf = index_.lfs[line_];
-        way = {Way::kLine, lf - 1, lf + 1, lines};
-      }
-    } else {
-      ordinary_field(way);
+  // The steps tried in order. In a block of whole lines, a field is one of its lines when its
+  // line ends in the block. In any other block, a field is ordinary when the index alone shows
+  // where it ends. Anything else goes by the general path, which also signals the end of the data.
+  // (Inlined always: it runs for every field taken one at a time, and -Os would make it a call.)
+  [[gnu::always_inline]] Step next_step() {
+    if (!load_data()) return {Step::kGeneral};
+    if (!index_.whole_lines) return ordinary_step();
+    if (const std::size_t lines = lines_ahead(); lines > 0) {
+      const std::size_t lf = index_.lfs[line_];
+      return {Step::kLine, lf - 1, lf + 1, lines};
     }
-    return way;
+    return {Step::kGeneral};
   }
-  void ordinary_field(Way& way) const;
-
-  // How many of the block's lines lie ahead of pos_ as fields, one field each, with line_
-  // moved on to the first LF at or after pos_. None when the block is not whole lines, or
-  // pos_ is at its end or at an LF (a field that starts with a dropped LF is not a line).
-  [[gnu::always_inline]] std::size_t lines_ahead() {
-    if (!index_.whole_lines || pos_ >= index_.len || buf_[pos_] == '\n') return 0;
-    while (line_ < index_.lf_count && index_.lfs[line_] < pos_) ++line_;
-    return index_.lf_count - line_;
-  }
-  void pass_lines(std::size_t n) {
-    line_ += n;
-    pos_ = index_.lfs[line_ - 1] + std::size_t{1};
+  Step ordinary_step() const;
+  // Takes n fields by step: n lines of a line step, or its one ordinary field.
+  void pass(const Step& step, std::size_t n) {
+    if (step.kind == Step::kLine) {
+      line_ += n;
+      pos_ = index_.lfs[line_ - 1] + std::size_t{1};
+    } else {
+      pos_ = step.next;
+    }
   }
   std::size_t next_stop(std::size_t from) const;
-
-  bool has_byte() { return pos_ < index_.len || fill(); }
   bool fill();
 
-  // The general way: byte by byte, across blocks. Collecting either keeps the bytes in out
-  // or only counts them against the limit.
-  static std::string_view quoted_value(std::string_view after_quote);
-  std::string_view general_value(ValueRoom& room);
-  void skip_general();
+  // The general path: byte by byte, across blocks. Collecting either keeps the value in a
+  // room, or (keep null) only counts the bytes against the limit.
+  struct Keeper;
+  FieldValue general_value(ValueRoom room);
+  void collect_field(Keeper* keep);
   void skip_blanks();
-  void take_line_end_lf();
-  static void collect(ValueSink& sink, std::size_t& count, const std::uint8_t* from, std::size_t n);
-  void collect_quoted(ValueSink& sink);
-  void collect_unquoted(ValueSink& sink);
-  void take_field(ValueSink& sink);
+  void pass_line_end_lf();
+  void collect_quoted(Keeper* keep);
+  void collect_unquoted(Keeper* keep);
+  void collect(Keeper* keep, std::size_t& count, const std::uint8_t* from, std::size_t n);
+  void find_line();
 
   ByteSource& source_;
   // Past the block: the read slack, which covers the byte after the block that indexing reads.
   std::uint8_t buf_[kBlockSize + kReadSlack] = {};
   BlockIndex index_{};
   std::size_t pos_ = 0;
-  // In a block of whole lines: never past the first of its LFs at or after pos_, and that one
-  // once lines_ahead has run.
+  // In a block of whole lines: the first of its LFs at or after pos_ (lf_count when none is).
   std::size_t line_ = 0;
   bool ended_ = false;
 };

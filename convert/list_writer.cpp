@@ -73,11 +73,11 @@ void ListWriter::put_across(const char* bytes, std::size_t n) {
       if (failure) core::signal_failure(failure->kind, failure->site);
     }
     const std::size_t room = kBlockSize - used_;
-    const std::size_t take = n < room ? n : room;
-    std::memcpy(buffer_ + used_, bytes, take);
-    used_ += take;
-    bytes += take;
-    n -= take;
+    const std::size_t part = n < room ? n : room;
+    std::memcpy(buffer_ + used_, bytes, part);
+    used_ += part;
+    bytes += part;
+    n -= part;
   }
 }
 

@@ -12,9 +12,9 @@
 
 namespace convert {
 
-inline constexpr int kFieldsPerRecord = 18;
-inline constexpr int kLevelField = 2;
-inline constexpr int kLimitField = 6;
+inline constexpr std::size_t kFieldsPerRecord = 18;
+inline constexpr std::size_t kLevelField = 2;
+inline constexpr std::size_t kLimitField = 6;
 inline constexpr std::size_t kMaxLine = 32767;
 
 // A fixed text kept in kReadSlack bytes, so that it keeps the read-slack promise.

@@ -30,11 +30,10 @@ class MemorySource : public convert::ByteSource {
   std::size_t pos_ = 0;
 };
 
-// Takes the next field's value, kept in room enough for any field.
-inline std::string_view take_value(convert::FieldReader& reader) {
+// The next field's value, kept in room enough for any field.
+inline std::string_view read_value(convert::FieldReader& reader) {
   static char room[convert::FieldReader::kMaxCollected + 1];
-  convert::ValueRoom r{room, sizeof room};
-  return reader.next_value(r);
+  return reader.next_value({room, sizeof room}).view();
 }
 
 }  // namespace testing_support

@@ -108,7 +108,8 @@ TEST(RecordLoop, LongOutputIsWholeWhateverTheBlocks) {
 }
 
 TEST(RecordLoop, LineLengthLimit) {
-  // A level of 32,755 bytes with twelve blanks leaves room for no limit beyond "30"... less.
+  // A level of 32,753 bytes, twelve blanks and "30" make a line of 32,767 characters, the
+  // longest there may be; one more byte of level makes it too long.
   std::string level(32753, 'L');
   std::string fits = "A1\r\n" + level + "\r\n" + lines(3, 16);
   EXPECT_FALSE(convert(fits, false).failed);  // 32753 + 12 + 2 = 32767
