@@ -68,12 +68,32 @@ bool is_console(int fd) {
 
 }  // namespace posix
 
+namespace {
+
+// Puts at fd the read end of a pipe whose write end is closed: reads give 0 bytes and writes
+// EBADF, as on the closed stream itself. False when no pipe can be made.
+bool hold_with_pipe(int fd) {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  ::close(ends[1]);
+  if (ends[0] != fd) {
+    dup2(ends[0], fd);
+    ::close(ends[0]);
+  }
+  return true;
+}
+
+}  // namespace
+
 // A closed descriptor 0, 1 or 2 would be the number that the next open takes, so /dev/tty or
 // the list would become standard input or output. Each closed one gets /dev/null instead,
 // opened so that it behaves as the closed stream would: input that has ended (a read gives
 // 0 bytes), output whose every write fails (opened for reading only, a write gives EBADF),
 // and error output that takes everything. Each open takes the lowest free number, which is
-// the stream's own, since the ones before it are open by then.
+// the stream's own, since the ones before it are open by then. Where /dev/null cannot be
+// opened (a /dev that holds only tty), the read end of an emptied pipe holds the number
+// instead, error output's too. A number that nothing can hold ends the process at once, with
+// status 0, before it has shown or touched anything: a run would write to the wrong file.
 void keep_standard_streams() {
   struct Stream {
     int fd;
@@ -83,6 +103,10 @@ void keep_standard_streams() {
                          Stream{STDERR_FILENO, O_WRONLY}}) {
     if (fcntl(s.fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int fd = ::open("/dev/null", s.flags);
+    if (fd < 0) {
+      if (!hold_with_pipe(s.fd)) std::_Exit(0);
+      continue;
+    }
     if (fd > s.fd) {
       dup2(fd, s.fd);
       ::close(fd);

@@ -146,17 +146,28 @@ done <<ROWS
 ROWS
 
 # A closed standard stream stays the tool's standard stream: nothing the tool opens takes its
-# number. A closed input has ended; a closed output refuses every write. Each run has a
-# terminal of its own, which must show none of the tool's texts, and must end by itself.
-# Each row: name | the tool's redirections | what out holds (- for no out) | the list (- for none).
+# number, also where /dev/null cannot be opened (a /dev that holds only tty). A closed input
+# has ended; a closed output refuses every write. Each run has a terminal of its own, which
+# must show none of the tool's texts, and must end by itself.
+# Each row: name | the namespace's setup (- for none) | the tool's redirections | what out
+# holds (- for no out) | the list (- for none).
+TTY_ONLY='mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/tty c 5 0'
 expect_or_absent() {
   if [ "$2" = - ]; then expect_absent "$1"; else expect_file "$1" "$2"; fi
 }
-while IFS='|' read -r name redirect out list; do
-  begin "closed standard stream: $name"
+while IFS='|' read -r name setup redirect out list; do
+  begin "standard stream: $name"
+  run="$T PWRD $redirect"
+  if [ "$setup" != - ]; then
+    if [ "$NAMESPACES" = 0 ]; then
+      echo "skipped: $CASE: needs root and unshare"
+      continue
+    fi
+    run="unshare -m sh -c '$setup && exec $run'"
+  fi
   lines F 1 18 >PWRD
   printf y >answer
-  python3 - "$T PWRD $redirect" <<'PY' >st
+  python3 - "$run" <<'PY' >st
 import os, pty, re, select, signal, sys, time
 
 pid, master = pty.fork()  # the child leads a session with the new terminal as its own
@@ -188,9 +199,12 @@ PY
   expect_file st "status 0 hung False text on the terminal b''\n" && expect_or_absent out "$out" &&
     expect_or_absent LEVELLIM.LST "$list" && pass
 done <<ROWS
-input closed: the prompt, then the end, no list|<&- >out|$PROMPT|-
-output closed: nothing on the terminal, then the end|<answer >&-|-|-
-error output closed: the run as ever|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+input closed: the prompt, then the end, no list|-|<&- >out|$PROMPT|-
+output closed: nothing on the terminal, then the end|-|<answer >&-|-|-
+error output closed: the run as ever|-|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+input closed, no /dev/null: the prompt, then the end, no list|$TTY_ONLY|<&- >out|$PROMPT|-
+output closed, no /dev/null: nothing on the terminal, then the end|$TTY_ONLY|<answer >&-|-|-
+error output closed, no /dev/null: the run as ever|$TTY_ONLY|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
 ROWS
 
 begin "two runs on one list, the second started while the first writes: never a mixture"
