@@ -83,6 +83,14 @@ bool hold_with_pipe(int fd) {
   return true;
 }
 
+// Standard output is the console only where it can be written: a terminal opened for reading
+// only (1</dev/tty) takes no text, so it is redirected output whose writes fail, as a closed
+// standard output is, and the run ends by itself instead of waiting for a key.
+bool can_write(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 }  // namespace
 
 // A closed descriptor 0, 1 or 2 would be the number that the next open takes, so /dev/tty or
@@ -116,7 +124,7 @@ void keep_standard_streams() {
 
 ConsoleStreams standard_streams() {
   return ConsoleStreams{STDIN_FILENO, STDOUT_FILENO, posix::is_console(STDIN_FILENO),
-                        posix::is_console(STDOUT_FILENO)};
+                        posix::is_console(STDOUT_FILENO) && can_write(STDOUT_FILENO)};
 }
 
 }  // namespace host

@@ -147,8 +147,9 @@ ROWS
 
 # A closed standard stream stays the tool's standard stream: nothing the tool opens takes its
 # number, also where /dev/null cannot be opened (a /dev that holds only tty). A closed input
-# has ended; a closed output refuses every write. Each run has a terminal of its own, which
-# must show none of the tool's texts, and must end by itself.
+# has ended; a closed output refuses every write, and so does a terminal opened for reading
+# only as standard output. Each run has a terminal of its own, which must show none of the
+# tool's texts, and must end by itself.
 # Each row: name | the namespace's setup (- for none) | the tool's redirections | what out
 # holds (- for no out) | the list (- for none).
 TTY_ONLY='mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/tty c 5 0'
@@ -202,6 +203,7 @@ done <<ROWS
 input closed: the prompt, then the end, no list|-|<&- >out|$PROMPT|-
 output closed: nothing on the terminal, then the end|-|<answer >&-|-|-
 error output closed: the run as ever|-|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+output a terminal opened for reading only: nothing waits for a key|-|1</dev/tty|-|-
 input closed, no /dev/null: the prompt, then the end, no list|$TTY_ONLY|<&- >out|$PROMPT|-
 output closed, no /dev/null: nothing on the terminal, then the end|$TTY_ONLY|<answer >&-|-|-
 error output closed, no /dev/null: the run as ever|$TTY_ONLY|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
