@@ -67,14 +67,38 @@ Keyboard& byte_keyboard(System& sys, Handle in) {
   return keyboard;
 }
 
+// Puts at fd the read end of a pipe whose write end is closed: reads give 0 bytes and writes
+// EBADF, as on the closed stream itself. False when no pipe can be made.
+bool hold_with_pipe(int fd) {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  ::close(ends[1]);
+  if (ends[0] != fd) {
+    dup2(ends[0], fd);
+    ::close(ends[0]);
+  }
+  return true;
+}
+
+// Standard output is the console only where it can be written: a terminal opened for reading
+// only (1</dev/tty) takes no text, so it is redirected output whose writes fail, as a closed
+// standard output is, and the run ends by itself instead of waiting for a key.
+bool can_write(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+}  // namespace
+
 // A closed descriptor 0, 1 or 2 would be the number that the next open takes, so /dev/tty or
 // the list would become standard input or output. Each closed one gets /dev/null instead,
 // opened so that it behaves as the closed stream would: input that has ended (a read gives
 // 0 bytes), output whose every write fails (opened for reading only, a write gives EBADF),
 // and error output that takes everything. Each open takes the lowest free number, which is
-// the stream's own, since the ones before it are open by then.
-}  // namespace
-
+// the stream's own, since the ones before it are open by then. Where /dev/null cannot be
+// opened (a /dev that holds only tty), the read end of an emptied pipe holds the number
+// instead, error output's too. A number that nothing can hold ends the process at once, with
+// status 0, before it has shown or touched anything: a run would write to the wrong file.
 void posix::keep_standard_streams() {
   struct Stream {
     int fd;
@@ -84,6 +108,10 @@ void posix::keep_standard_streams() {
                          Stream{STDERR_FILENO, O_WRONLY}}) {
     if (fcntl(s.fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int fd = ::open("/dev/null", s.flags);
+    if (fd < 0) {
+      if (!hold_with_pipe(s.fd)) std::_Exit(0);
+      continue;
+    }
     if (fd > s.fd) {
       dup2(fd, s.fd);
       ::close(fd);
@@ -94,7 +122,8 @@ void posix::keep_standard_streams() {
 namespace {
 
 Streams standard_streams() {
-  return Streams{STDIN_FILENO, STDOUT_FILENO, is_console(STDIN_FILENO), is_console(STDOUT_FILENO)};
+  return Streams{STDIN_FILENO, STDOUT_FILENO, is_console(STDIN_FILENO),
+                 is_console(STDOUT_FILENO) && can_write(STDOUT_FILENO)};
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 #include "host/posix/case_search.hpp"
 #include "host/posix/io.hpp"
@@ -36,36 +36,27 @@ Result give_up(int fd, FailureKind kind) {
 }
 
 // The list again, for writing, after a non-blocking open met a lease that another process
-// holds on it: a blocking open waits while the lease is given up, as every other writer's
-// does. It goes through an O_PATH descriptor, which neither breaks a lease nor waits for a
-// FIFO's reader, and only when that is a regular file; reopening that very file through
-// /proc keeps a FIFO put at the path meanwhile from being met by a blocking open. Any other
-// kind of file keeps the first refusal. -1 with errno when the list cannot be opened.
+// holds on it. The kernel has asked the holder to give the lease up, and breaks it itself once
+// the system's lease-break time has passed; the same non-blocking open is repeated every
+// kLeasePollMs until then, so the run waits as every other writer does. No opening here can
+// block: a FIFO put at the path meanwhile is refused at once, as it would be at the first
+// opening, and so is any other kind of file, which keeps the first refusal. A request to end
+// cuts the wait short (EINTR). -1 with errno when the list cannot be opened.
 int open_after_lease(const char* path, int refusal) {
-  // The O_PATH descriptor, closed on every way out, errno kept for the caller.
-  struct Place {
-    int fd;
-    ~Place() {
-      const int err = errno;
-      if (fd >= 0) ::close(fd);
-      errno = err;
+  constexpr int kLeasePollMs = 10;
+  for (;;) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+      errno = refusal;
+      return -1;
     }
-  };
-  const Place where{::open(path, O_PATH | O_CLOEXEC)};
-  if (where.fd < 0) return -1;
-  struct stat st {};
-  if (fstat(where.fd, &st) != 0) return -1;
-  if (!S_ISREG(st.st_mode)) {
-    errno = refusal;
-    return -1;
+    const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || (errno != EWOULDBLOCK && errno != EAGAIN)) return fd;
+    if (poll(nullptr, 0, kLeasePollMs) < 0 && errno == EINTR && posix::request_cuts_calls()) {
+      return -1;
+    }
   }
-  const std::string self = "/proc/self/fd/" + std::to_string(where.fd);
-  int fd = -1;
-  // A request to end cuts the wait short (EINTR); any other signal restarts it.
-  while ((fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-    if (posix::request_cuts_calls()) return -1;
-  }
-  return fd;
 }
 
 // Opens the list for writing. Non-blocking, so that a FIFO without a reader is refused at

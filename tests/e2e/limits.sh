@@ -62,15 +62,39 @@ flock LEVELLIM.LST sh -c 'printf y | "$0" PWRD >out; echo "status $?" >st' "$T"
 expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
   expect_file LEVELLIM.LST 'theirs\r\n' && pass
 
-begin "a read lease on the list: the run waits until it is given up, then writes the list"
-lines F 1 18 >PWRD
-printf 'old\r\n' >LEVELLIM.LST
-python3 - "$T" <<'PY' >st
-import fcntl, os, signal, subprocess, sys, time
+# Namespace cases need root and a private mount namespace; each such row is skipped without.
+NAMESPACES=0
+[ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && unshare -m true 2>/dev/null &&
+  NAMESPACES=1
+# in_namespace SETUP CMD...: runs CMD in a private mount namespace after the shell text SETUP
+# (nothing at all for an empty SETUP).
+in_namespace() {
+  local setup=$1
+  shift
+  if [ -z "$setup" ]; then "$@"; else unshare -m sh -c "$setup"' && exec "$@"' sh "$@"; fi
+}
 
 # Another process holds a read lease on the list, as a file server does for its clients. The
 # kernel asks it to give the lease up (SIGIO) when the tool opens the list for writing; it
-# takes 0.3 s to do so. The tool's open must wait for that, not fail.
+# takes 0.3 s to do so. The tool's open must wait for that, not fail. A holder that puts a
+# FIFO in the list's place before it gives the lease up leaves a list that a run would be
+# refused at once: the waiting run is refused too, and never waits for a reader. A request
+# to end cuts the wait short.
+# Each row: name | the setup of the namespace the holder and the run share (- for none) |
+# what the holder does (release; fifo first; term, a request to end first) | whether the run
+# still waits at the release, and its status | what out holds | the list afterwards.
+while IFS='|' read -r name setup holder want_end want_out want_list; do
+  begin "a read lease on the list$name"
+  [ "$setup" = - ] && setup=
+  if [ -n "$setup" ] && [ "$NAMESPACES" = 0 ]; then
+    echo "skipped: $CASE: needs root and unshare"
+    continue
+  fi
+  lines F 1 18 >PWRD
+  printf 'old\r\n' >LEVELLIM.LST
+  in_namespace "$setup" python3 - "$T" "$holder" <<'PY' >st
+import fcntl, os, signal, subprocess, sys, time
+
 HOLD = 0.3
 asked = []
 signal.signal(signal.SIGIO, lambda *_: asked.append(time.monotonic()))
@@ -86,6 +110,11 @@ tool.stdin.close()
 deadline = time.monotonic() + 10
 while not asked and tool.poll() is None and time.monotonic() < deadline:
     time.sleep(0.005)
+if asked and sys.argv[2] == "fifo":
+    os.mkfifo("fifo")
+    os.rename("fifo", "LEVELLIM.LST")
+if asked and sys.argv[2] == "term":
+    tool.send_signal(signal.SIGTERM)
 if asked:
     time.sleep(HOLD)  # the holder's own time to give the lease up
 waiting = tool.poll() is None
@@ -96,25 +125,50 @@ if asked:
           % ((time.monotonic() - asked[0]) * 1000), file=sys.stderr)
 print("asked to give up", bool(asked), "still waiting at the release", waiting, "status", status)
 PY
-if grep -q '^no lease' st; then
-  echo "skipped: $CASE: $(cat st)"
-else
-  expect_file st 'asked to give up True still waiting at the release True status 0\n' &&
-    expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "F2${B12}F6\r\n" && pass
-fi
+  if grep -q '^no lease' st; then
+    echo "skipped: $CASE: $(cat st)"
+    continue
+  fi
+  expect_file st "asked to give up True still waiting at the release $want_end\n" &&
+    expect_file out "$want_out" || continue
+  if [ "$want_list" = fifo ]; then
+    if [ -p LEVELLIM.LST ]; then pass; else fail "the list is no longer the FIFO"; fi
+  else
+    expect_file LEVELLIM.LST "$want_list" && pass
+  fi
+done <<ROWS
+: the run waits until it is given up, then writes the list|-|release|True status 0|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+, /proc not mounted (a chroot, a container): waited for as well|umount -l /proc|release|True status 0|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+, a FIFO put in its place: refused at once, not met by a blocking open|-|fifo|False status 0|$PROMPT$WORKING$ERROR|fifo
+, a FIFO put in its place, /proc not mounted|umount -l /proc|fifo|False status 0|$PROMPT$WORKING$ERROR|fifo
+, a request to end meanwhile: the run ends at once, the list kept|-|term|False status -15|$PROMPT$WORKING|old\r\n
+, a request to end meanwhile, /proc not mounted|umount -l /proc|term|False status -15|$PROMPT$WORKING|old\r\n
+ROWS
 
 # A closed standard stream stays the tool's standard stream: nothing the tool opens takes its
-# number. A closed input has ended; a closed output refuses every write. Each run has a
-# terminal of its own, which must show none of the tool's texts, and must end by itself.
-# Each row: name | the tool's redirections | what out holds (- for no out) | the list (- for none).
+# number, also where /dev/null cannot be opened (a /dev that holds only tty). A closed input
+# has ended; a closed output refuses every write, and so does a terminal opened for reading
+# only as standard output. Each run has a terminal of its own, which must show none of the
+# tool's texts, and must end by itself.
+# Each row: name | the namespace's setup (- for none) | the tool's redirections | what out
+# holds (- for no out) | the list (- for none).
+TTY_ONLY='mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/tty c 5 0'
 expect_or_absent() {
   if [ "$2" = - ]; then expect_absent "$1"; else expect_file "$1" "$2"; fi
 }
-while IFS='|' read -r name redirect out list; do
-  begin "closed standard stream: $name"
+while IFS='|' read -r name setup redirect out list; do
+  begin "standard stream: $name"
+  run="$T PWRD $redirect"
+  if [ "$setup" != - ]; then
+    if [ "$NAMESPACES" = 0 ]; then
+      echo "skipped: $CASE: needs root and unshare"
+      continue
+    fi
+    run="unshare -m sh -c '$setup && exec $run'"
+  fi
   lines F 1 18 >PWRD
   printf y >answer
-  python3 - "$T PWRD $redirect" <<'PY' >st
+  python3 - "$run" <<'PY' >st
 import os, pty, re, select, signal, sys, time
 
 pid, master = pty.fork()  # the child leads a session with the new terminal as its own
@@ -146,9 +200,13 @@ PY
   expect_file st "status 0 hung False text on the terminal b''\n" && expect_or_absent out "$out" &&
     expect_or_absent LEVELLIM.LST "$list" && pass
 done <<ROWS
-input closed: the prompt, then the end, no list|<&- >out|$PROMPT|-
-output closed: nothing on the terminal, then the end|<answer >&-|-|-
-error output closed: the run as ever|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+input closed: the prompt, then the end, no list|-|<&- >out|$PROMPT|-
+output closed: nothing on the terminal, then the end|-|<answer >&-|-|-
+error output closed: the run as ever|-|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
+output a terminal opened for reading only: nothing waits for a key|-|1</dev/tty|-|-
+input closed, no /dev/null: the prompt, then the end, no list|$TTY_ONLY|<&- >out|$PROMPT|-
+output closed, no /dev/null: nothing on the terminal, then the end|$TTY_ONLY|<answer >&-|-|-
+error output closed, no /dev/null: the run as ever|$TTY_ONLY|<answer >out 2>&-|$PROMPT$WORKING$DONE|F2${B12}F6\r\n
 ROWS
 
 begin "two runs on one list, the second started while the first writes: never a mixture"
