@@ -238,6 +238,18 @@ TEST_F(WindowsConsole, KeyEventsGiveKeystrokes) {
   EXPECT_EQ(waiting, 0u);
   type_into(in, {as_record(key(true, 1, 'N', L'n'))});
   EXPECT_EQ(keyboard.read_key(), 'n');  // not the rest of the repeated y
+
+  // Shift, Ctrl, Alt and Caps Lock alone, down and up, are no keystroke: the next key is F1.
+  type_into(in, {as_record(key(true, 1, VK_SHIFT, 0, SHIFT_PRESSED)),
+                 as_record(key(false, 1, VK_SHIFT, 0)),
+                 as_record(key(true, 1, VK_CONTROL, 0, LEFT_CTRL_PRESSED)),
+                 as_record(key(true, 1, VK_MENU, 0, LEFT_ALT_PRESSED | LEFT_CTRL_PRESSED)),
+                 as_record(key(false, 1, VK_MENU, 0)), as_record(key(false, 1, VK_CONTROL, 0)),
+                 as_record(key(true, 1, VK_CAPITAL, 0, CAPSLOCK_ON)),
+                 as_record(key(true, 1, VK_F1, 0, CAPSLOCK_ON)),
+                 as_record(key(true, 1, 'Y', L'Y', CAPSLOCK_ON))});
+  EXPECT_EQ(keyboard.read_key(), 0x00);
+  EXPECT_EQ(keyboard.read_key(), 'Y');
   CloseHandle(in);
 }
 
