@@ -52,6 +52,18 @@ printf '@%s "My Files\\PWRD"\r\n@%s My" "Files\\PWRD\r\n' "$exe" "$exe" >run.bat
 printf 'yn' | "$WINE_RUN" cmd /c run.bat >out
 expect_file out "$PROMPT$WORKING$DONE$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "Q2${B12}30\r\n" && pass
 
+# The program path quoted only in part, as cmd hands it on: the name ends where the C
+# runtime's argv[0] ends, at the first blank outside quotes, and the tail is the rest.
+begin "a program path quoted in part: the tail after the whole program name"
+mkdir -p 'my dir'
+cp "$TOOL" 'my dir/tiersync.exe'
+lines P 1 18 >pwrd
+wdir="Z:$(printf '%s' "$PWD" | tr / '\\')"
+printf '@"%s\\my dir"\\tiersync.exe pwrd\r\n@"%s\\my "dir\\tiersync.exe\r\n' "$wdir" "$wdir" >part.bat
+printf 'n' | "$WINE_RUN" cmd /c part.bat >out
+usage='Quellgate v1.0 by Tamsrick =)\r\nSyntax: TIERSYNC.EXE PWRDPath\r\nex.: tiersync c:\\pcb\\main\\pwrd\r\n\r\nThis program is used by the Quellgate    \r\nRun this program every time you change the file PWRD !\r\n\r\n'
+expect_file out "$PROMPT$WORKING$DONE$usage" && expect_file LEVELLIM.LST "P2${B12}30\r\n" && pass
+
 # Windows: '\' and '/' both separate, '.' and '..' work, and a drive prefix is valid.
 begin "separators, dots and drive prefixes"
 mkdir -p pcb/main sub
