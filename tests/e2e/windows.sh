@@ -123,8 +123,8 @@ expect_file out.second "$PROMPT$WORKING$ERROR" && expect_file out.first "$PROMPT
 # A full disk: a 4 KiB tmpfs in a private mount namespace, reached as Z:\... The wineserver
 # does the file calls, so the namespace needs a wineserver of its own: the directory where
 # the prefix's running server listens is hidden there, and the server started inside is
-# ended before the namespace goes. (Debian's Wine names that directory in the prefix's
-# "wineserver" file; upstream's is /tmp/.wine-UID.)
+# ended before the namespace goes. (Debian's Wine makes that directory in TMPDIR and names
+# it in the prefix's "wineserver" file; upstream's is /tmp/.wine-UID.)
 if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
   unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
   prefix=${TIERSYNC_WINEPREFIX:-${TMPDIR:-/tmp}/tiersync-wine-$(id -u)}  # as tools/wine-run.sh
@@ -132,7 +132,7 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
     local pwrd=$1 filler=$2
     mkdir -p disk
     printf 'y' | unshare -m sh -c '
-      if [ -f "$5/wineserver" ]; then server=/tmp/$(cat "$5/wineserver"); else server=/tmp/.wine-$(id -u); fi
+      if [ -f "$5/wineserver" ]; then server=${TMPDIR:-/tmp}/$(cat "$5/wineserver"); else server=/tmp/.wine-$(id -u); fi
       if [ -d "$server" ]; then mount -t tmpfs -o mode=700 tmpfs "$server" || exit 98; fi
       mount -t tmpfs -o size=4k tmpfs disk || exit 99
       cd disk
