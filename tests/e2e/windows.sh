@@ -3,8 +3,11 @@
 # faults.sh that apply there, with redirected input and output in scratch directories.
 # Where the Windows rules differ from the POSIX ones, the case says so; where Wine differs
 # from Windows, the comment says which behaviour is Wine's.
-# Usage: windows.sh path/to/tiersync.exe (TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
+# Usage: windows.sh path/to/tiersync.exe path/to/tiersync_probe.exe (TIERSYNC_WINEPREFIX as
+# for tools/wine-run.sh). The probe (tests/host/win32/probe.cpp) starts the tool where a case
+# needs a launch that a shell cannot make.
 . "$(dirname "$0")/lib.sh"
+PROBE=$(realpath "$2")
 WINE_RUN=$(realpath "$(dirname "$0")/../../tools/wine-run.sh")
 command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
 "$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
@@ -12,6 +15,8 @@ T() { "$WINE_RUN" "$TOOL" "$@"; }
 # Windows separators; the Unix directories are reached through Wine's Z: drive.
 SEP='\'
 full_path() { echo "Z:$PWD/$1"; }
+# A Unix path as Windows names it, on Wine's Z: drive.
+win_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # The DOS device names, which name a device in every directory. (Wine maps COM1 and AUX to a
 # serial device of the Unix host, which may not exist: then the opening fails all the same.)
 DEVICES="NUL CON AUX COM1 nul.txt"
@@ -88,6 +93,14 @@ begin "trailing blanks: the file system drops them"
 lines A 1 18 >PWRD
 printf 'y' | T "PWRD  " >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+
+# Windows: a named pipe has no file ID, but it is not a device and can never be the list.
+begin "a named pipe as PWRD converts"
+lines N 1 36 >served
+printf 'y' | "$WINE_RUN" "$PROBE" "serve:tiersync-$$:served" start end:20000 status -- \
+  "$(win_path "$TOOL")" "\\\\.\\pipe\\tiersync-$$" >out
+expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
+  expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
 
 begin "redirected output refused before the question: exit 0, no list"
 printf 'y' | T PWRD >/dev/full 2>err; st=$?
