@@ -83,6 +83,24 @@ for p in 'pcb/main/PWRD' '.\pcb\.\main\..\main\pwrd' 'sub\..\pcb\main\PWRD' "$wp
 done
 [ $ok = 1 ] && pass
 
+# Windows: the exe declares itself aware of long paths, and \\?\ is the prefix that hands a
+# path of any length to the file system. (Wine enforces no 259-character limit, so the long
+# paths here work with or without the declaration; the manifest is checked apart.)
+begin 'long paths: longPathAware in the manifest, the \\?\ prefix, a path over 259 characters'
+long=$(printf 'd%.0s' $(seq 1 120))
+mkdir -p "$long/$long"
+lines L 1 18 >"$long/$long/PWRD"
+ok=1
+"$WINE_RUN" "$PROBE" "manifest:$(win_path "$TOOL")" >manifest
+tr -d ' \r\n' <manifest | grep -qF '<windowsSettingsxmlns:ws2="http://schemas.microsoft.com/SMI/2016/WindowsSettings"><ws2:longPathAware>true</ws2:longPathAware></windowsSettings>' ||
+  { fail "the manifest does not declare longPathAware"; ok=0; }
+for p in "\\\\?\\$(win_path "$PWD/$long/$long/PWRD")" "$long\\$long\\PWRD" "$(win_path "$PWD/$long/$long/PWRD")"; do
+  rm -f LEVELLIM.LST
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "L2${B12}L6\r\n" || ok=0
+done
+[ $ok = 1 ] && pass
+
 begin "a drive that does not exist fails at the opening"
 printf 'y' | T 'Q:\PCB\PWRD' >out
 expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
