@@ -21,6 +21,12 @@ constexpr DWORD kVirtualTerminalInput = 0x0200;
 constexpr DWORD kSingleKeyOff =
     ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | kVirtualTerminalInput;
 
+// The output mode that the run writes its plain bytes (the last-resort report) with: CR and
+// LF act as line ends, and a line longer than the window goes on in the next row. Another
+// program may have left either off, and the report would then run together or overwrite
+// itself. The hand-back restores the mode found at start-up.
+constexpr DWORD kRunOutputMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+
 HANDLE g_screen = INVALID_HANDLE_VALUE;  // the console screen buffer, or none
 bool g_screen_owned = false;             // g_screen is CONOUT$, opened here
 bool g_screen_dead = false;              // a call failed; nothing more is drawn
@@ -94,6 +100,7 @@ void screen_start(const ConsoleStreams& streams) {
                         info.srWindow.Right - info.srWindow.Left + 1};
     g_saved_attributes = info.wAttributes;
     g_output_mode_saved = GetConsoleMode(g_screen, &g_saved_output_mode) != 0;
+    if (g_output_mode_saved) SetConsoleMode(g_screen, kRunOutputMode);
   } else {
     if (g_screen_owned) CloseHandle(g_screen);
     g_screen = INVALID_HANDLE_VALUE;
@@ -208,12 +215,16 @@ Screen& start_screen(const ConsoleStreams& streams) {
 
 namespace win32 {
 
-// For a crash: the cursor and the keyboard's mode back, with no failure to report.
+// For a crash: the cursor, the output mode and the keyboard's mode back, with no failure to
+// report.
 void console_emergency_restore() {
   if (!g_started) return;
   if (g_screen != INVALID_HANDLE_VALUE && g_cursor_saved) {
     SetConsoleCursorInfo(g_screen, &g_saved_cursor);
     SetConsoleTextAttribute(g_screen, g_saved_attributes);
+  }
+  if (g_screen != INVALID_HANDLE_VALUE && g_output_mode_saved) {
+    SetConsoleMode(g_screen, g_saved_output_mode);
   }
   if (g_input != INVALID_HANDLE_VALUE) SetConsoleMode(g_input, g_saved_input_mode);
 }

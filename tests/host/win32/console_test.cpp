@@ -168,6 +168,22 @@ TEST_F(WindowsConsole, RefusedCallIsReportedOnceByTheNextFlush) {
   EXPECT_EQ(row(1), blanks(kCols));
 }
 
+// The run writes with processed output and wrapping at the window's edge, whatever mode it
+// finds, and hands the mode it found back at the end.
+TEST_F(WindowsConsole, SetsTheOutputModeItWritesWithAndHandsTheOldOneBack) {
+  for (const DWORD found : {0ul, 1ul, 2ul, 3ul}) {
+    ASSERT_TRUE(SetConsoleMode(buffer_, found));
+    host::Screen& screen = host::start_screen(streams_to(buffer_));
+    DWORD mode = 99;
+    ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
+    EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT))
+        << "found " << found;
+    screen.hand_back();
+    ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
+    EXPECT_EQ(mode, found);
+  }
+}
+
 KEY_EVENT_RECORD key(bool down, WORD repeat, WORD vk, wchar_t ch, DWORD modifiers = 0) {
   KEY_EVENT_RECORD k{};
   k.bKeyDown = down ? TRUE : FALSE;

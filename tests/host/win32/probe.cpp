@@ -13,6 +13,8 @@
 //   alive:MS         waits MS milliseconds; fails if the tool has ended meanwhile
 //   end:MS           waits up to MS milliseconds for the tool to end; fails (and ends it) else
 //   mode             prints "mode N", the console output mode of CONOUT$
+//   window           prints the window's rows, without the blanks that end them, up to the
+//                    last row that holds anything
 //   status           prints "status N", the tool's exit status
 //   manifest:PATH    prints the application manifest in PATH's resources
 //
@@ -235,6 +237,19 @@ int main(int argc, char** argv) {
         TerminateProcess(child.hProcess, 99);
         fail("the tool is still running after " + arg + " ms:\n" + window_text());
       }
+    } else if (verb == "window") {
+      std::string text = window_text();
+      std::string rows;
+      std::size_t kept = 0;  // the length up to the end of the last row with text
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        std::string row = text.substr(at, end - at);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows += row + '\n';
+        if (!row.empty()) kept = rows.size();
+        at = end + 1;
+      }
+      std::fputs(rows.substr(0, kept).c_str(), stdout);
     } else if (verb == "mode") {
       DWORD mode = 0;
       if (!GetConsoleMode(console_out(), &mode)) fail("no output mode");
