@@ -75,9 +75,28 @@ bool hide_cursor() {
   return check(SetConsoleCursorInfo(g_screen, &hidden));
 }
 
+// The screen buffer's size now: the operator may make the console smaller at any time, and
+// a cell past its edge is then no longer there. Each operation draws only the cells that it
+// finds, so a smaller console is never a failure.
+COORD buffer_size() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!check(GetConsoleScreenBufferInfo(g_screen, &info))) return COORD{0, 0};
+  return info.dwSize;
+}
+
+// How many of n cells from row and col on are in the buffer.
+int cells_there(COORD size, int row, int col, int n) {
+  const COORD at = cell(row, col);
+  if (at.Y >= size.Y || at.X >= size.X) return 0;
+  return n < size.X - at.X ? n : size.X - at.X;
+}
+
 bool fill_row(int row, std::uint8_t attribute) {
   DWORD done = 0;
-  const auto cols = static_cast<DWORD>(g_size.cols);
+  const int n = cells_there(buffer_size(), row, 1, g_size.cols);
+  if (g_screen_dead) return false;
+  if (n == 0) return true;
+  const auto cols = static_cast<DWORD>(n);
   return check(FillConsoleOutputCharacterW(g_screen, L' ', cols, cell(row, 1), &done)) &&
          check(FillConsoleOutputAttribute(g_screen, attribute, cols, cell(row, 1), &done));
 }
@@ -136,7 +155,9 @@ void screen_write(int row, int col, std::string_view text, std::uint8_t attribut
   // The tool's texts are bytes 0x20 to 0x7E, each one cell.
   const std::wstring cells(text.begin(), text.end());
   DWORD done = 0;
-  const auto n = static_cast<DWORD>(cells.size());
+  const int there = cells_there(buffer_size(), row, col, static_cast<int>(cells.size()));
+  if (there == 0) return;
+  const auto n = static_cast<DWORD>(there);
   if (!check(WriteConsoleOutputCharacterW(g_screen, cells.data(), n, cell(row, col), &done))) {
     return;
   }
@@ -150,9 +171,16 @@ void screen_scroll(std::uint8_t attribute) {
     fill_row(1, attribute);
     return;
   }
-  const SMALL_RECT from{g_left, static_cast<SHORT>(g_top + 1),
-                        static_cast<SHORT>(g_left + g_size.cols - 1),
-                        static_cast<SHORT>(g_top + last - 1)};
+  const COORD size = buffer_size();
+  if (g_screen_dead || cells_there(size, 2, 1, g_size.cols) == 0) {
+    fill_row(1, attribute);
+    return;
+  }
+  // The text area as far as the buffer still holds it.
+  const int right = g_left + g_size.cols - 1 < size.X - 1 ? g_left + g_size.cols - 1 : size.X - 1;
+  const int bottom = g_top + last - 1 < size.Y - 1 ? g_top + last - 1 : size.Y - 1;
+  const SMALL_RECT from{g_left, static_cast<SHORT>(g_top + 1), static_cast<SHORT>(right),
+                        static_cast<SHORT>(bottom)};
   const SMALL_RECT clip{g_left, g_top, from.Right, from.Bottom};
   CHAR_INFO blank{};
   blank.Char.UnicodeChar = L' ';
@@ -164,7 +192,13 @@ void screen_place_cursor(int row, int col) {
   if (!screen_present()) return;
   // A full row leaves the cursor past its last column, where the console cannot put it.
   if (col > g_size.cols) col = g_size.cols;
-  check(SetConsoleCursorPosition(g_screen, cell(row, col)));
+  // In a console made smaller, the cell nearest to it that is still there.
+  const COORD size = buffer_size();
+  if (g_screen_dead || size.X == 0 || size.Y == 0) return;
+  COORD at = cell(row, col);
+  if (at.X >= size.X) at.X = static_cast<SHORT>(size.X - 1);
+  if (at.Y >= size.Y) at.Y = static_cast<SHORT>(size.Y - 1);
+  check(SetConsoleCursorPosition(g_screen, at));
 }
 
 // Nothing is queued: every call went to the console at once. What is left is a refusal.

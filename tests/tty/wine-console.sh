@@ -150,4 +150,12 @@ probe_ok &&
   expect_file probe.out "${Q:0:40}\n${Q:40}\nWorking... please wait...\n\n${E:0:40}\n${E:40}\n\n${REPORT:0:39}\n${REPORT:40}\n\nHit any key to return to system\nmode 1\nstatus 0\n" &&
   pass
 
+# A console made smaller while the question waits: the answer is taken and the list written.
+for small in 80x2 40x3; do
+  begin "a console made $small while the question waits: the answer taken, the list written"
+  lines A 1 18 >PWRD
+  start_probe size:80x25 out:rw start "await:(Y/N)?" "size:$small" keys:y end:20000 status -- PWRD
+  probe_ok && expect_file probe.out 'status 0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+done
+
 finish

@@ -168,6 +168,28 @@ TEST_F(WindowsConsole, RefusedCallIsReportedOnceByTheNextFlush) {
   EXPECT_EQ(row(1), blanks(kCols));
 }
 
+// A console made smaller while the run waits is no failure: each operation draws the cells
+// that are still there, and the cursor goes to the nearest one.
+TEST_F(WindowsConsole, ConsoleMadeSmallerIsNoFailure) {
+  host::Screen& screen = host::start_screen(streams_to(buffer_));
+  screen.clear(0x07);
+  screen.write(1, 1, "before", 0x07);
+  const SMALL_RECT small{0, 0, kLeft + 9, kTop + 1};  // the window's first 8 columns, 2 rows
+  ASSERT_TRUE(SetConsoleWindowInfo(buffer_, TRUE, &small));
+  ASSERT_TRUE(SetConsoleScreenBufferSize(buffer_, COORD{kLeft + 10, kTop + 2}));
+  screen.write(2, 1, "0123456789", 0x07);  // cut at the buffer's edge
+  screen.write(4, 1, "gone", 0x07);        // past the buffer's last row
+  screen.scroll(0x07);
+  screen.place_cursor(5, 12);
+  EXPECT_EQ(cursor().X, kLeft + 9);
+  EXPECT_EQ(cursor().Y, kTop + 1);
+  screen.clear(0x07);
+  screen.write(1, 1, "after", 0x07);
+  EXPECT_EQ(screen.flush(), std::nullopt);
+  EXPECT_EQ(row(1).substr(0, 10), "after     ");
+  screen.hand_back();
+}
+
 // The run writes with processed output and wrapping at the window's edge, whatever mode it
 // finds, and hands the mode it found back at the end.
 TEST_F(WindowsConsole, SetsTheOutputModeItWritesWithAndHandsTheOldOneBack) {
