@@ -158,4 +158,12 @@ for small in 80x2 40x3; do
   probe_ok && expect_file probe.out 'status 0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
 done
 
+# Shift, Ctrl, Alt and Caps Lock alone do not end the last-resort key wait; a key does. (A
+# terminal sends no key for a modifier alone: the probe types the console's key events.)
+begin "the last-resort key wait: a modifier alone does not end it, a key does"
+lines A 1 24 >PWRD
+ln -s /dev/full LEVELLIM.LST
+start_probe size:80x25 out:rw "${TO_REPORT[@]}" keys:shift,ctrl,alt,caps alive:700 keys:y end:20000 status -- PWRD
+probe_ok && expect_file probe.out 'status 0\n' && pass
+
 finish
