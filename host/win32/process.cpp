@@ -1,6 +1,7 @@
 // The process on Windows: the raw command line, the standard handles, which are the console
 // exactly when the console calls accept them, and a request to end as a console event.
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,24 @@ bool is_console(Handle h) {
   return GetConsoleMode(native(h), &mode) != 0;
 }
 
+namespace {
+
+// Whether the handle was opened for writing. Where the system cannot tell (Windows 7's
+// console handles are no kernel handles), it may.
+bool may_write(HANDLE h) {
+  PUBLIC_OBJECT_BASIC_INFORMATION info{};
+  if (NtQueryObject(h, ObjectBasicInformation, &info, sizeof info, nullptr) != 0) return true;
+  return (info.GrantedAccess & FILE_WRITE_DATA) != 0;
+}
+
+}  // namespace
+
+bool is_console_output(Handle h) {
+  const HANDLE out = native(h);
+  DWORD mode = 0;
+  return GetConsoleMode(out, &mode) != 0 && may_write(out);
+}
+
 }  // namespace win32
 
 // Nothing to keep: the standard handles are what GetStdHandle gives, and no handle that the
@@ -70,7 +89,7 @@ void keep_standard_streams() {}
 ConsoleStreams standard_streams() {
   const Handle in = win32::seam(GetStdHandle(STD_INPUT_HANDLE));
   const Handle out = win32::seam(GetStdHandle(STD_OUTPUT_HANDLE));
-  return ConsoleStreams{in, out, win32::is_console(in), win32::is_console(out)};
+  return ConsoleStreams{in, out, win32::is_console(in), win32::is_console_output(out)};
 }
 
 }  // namespace host

@@ -166,4 +166,11 @@ ln -s /dev/full LEVELLIM.LST
 start_probe size:80x25 out:rw "${TO_REPORT[@]}" keys:shift,ctrl,alt,caps alive:700 keys:y end:20000 status -- PWRD
 probe_ok && expect_file probe.out 'status 0\n' && pass
 
+# Standard output a console handle that cannot be written: the redirected form whose writes
+# fail, so the run ends by itself, with no key wait, and the answer typed ahead is not taken.
+begin "standard output a read-only console handle: the run ends by itself, no list"
+lines A 1 18 >PWRD
+start_probe size:80x25 keys:y out:r start end:10000 status -- PWRD
+probe_ok && expect_file probe.out 'status 0\n' && expect_absent LEVELLIM.LST && pass
+
 finish
