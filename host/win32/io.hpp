@@ -42,8 +42,9 @@ void hold_requests(bool hold);
 // Whether h is the console: only a console handle has a console mode, so a file, a pipe or
 // NUL is redirected.
 bool is_console(Handle h);
-// Whether standard output h is the console: a console handle that may be written. One that
-// cannot be written is redirected output whose writes fail.
+// Whether standard output h is the console: a console handle that may be written, a
+// write-only one (cmd's >CON or >CONOUT$) included. One that cannot be written is redirected
+// output whose writes fail.
 bool is_console_output(Handle h);
 
 }  // namespace host::win32

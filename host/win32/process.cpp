@@ -64,6 +64,21 @@ bool is_console(Handle h) {
 
 namespace {
 
+// The device type of the console's handles from Windows 8 on (FILE_DEVICE_CONSOLE), and the
+// layout of the device information, which the headers do not give.
+constexpr ULONG kConsoleDevice = 0x50;
+struct DeviceInformation {
+  ULONG type;
+  ULONG characteristics;
+};
+
+bool is_console_device(HANDLE h) {
+  IO_STATUS_BLOCK io{};
+  DeviceInformation info{};
+  return NtQueryVolumeInformationFile(h, &io, &info, sizeof info, FileFsDeviceInformation) == 0 &&
+         info.type == kConsoleDevice;
+}
+
 // Whether the handle was opened for writing. Where the system cannot tell (Windows 7's
 // console handles are no kernel handles), it may.
 bool may_write(HANDLE h) {
@@ -77,7 +92,8 @@ bool may_write(HANDLE h) {
 bool is_console_output(Handle h) {
   const HANDLE out = native(h);
   DWORD mode = 0;
-  return GetConsoleMode(out, &mode) != 0 && may_write(out);
+  const bool console = GetConsoleMode(out, &mode) != 0 || is_console_device(out);
+  return console && may_write(out);
 }
 
 }  // namespace win32

@@ -101,10 +101,13 @@ bool fill_row(int row, std::uint8_t attribute) {
          check(FillConsoleOutputAttribute(g_screen, attribute, cols, cell(row, 1), &done));
 }
 
-// Redirected output leaves the console itself as the screen: CONOUT$ is opened for it.
+// Redirected output leaves the console itself as the screen: CONOUT$ is opened for it, and
+// so it is for a console output that cannot be read (cmd's >CON), as the cells' calls read.
 void screen_start(const ConsoleStreams& streams) {
   if (g_started) return;
-  if (streams.out_is_console) {
+  CONSOLE_SCREEN_BUFFER_INFO out_info{};
+  if (streams.out_is_console &&
+      GetConsoleScreenBufferInfo(win32::native(streams.out), &out_info)) {
     g_screen = win32::native(streams.out);
   } else {
     g_screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,

@@ -173,4 +173,18 @@ lines A 1 18 >PWRD
 start_probe size:80x25 keys:y out:r start end:10000 status -- PWRD
 probe_ok && expect_file probe.out 'status 0\n' && expect_absent LEVELLIM.LST && pass
 
+# The console device as standard output is the console, though cmd opens it write-only: the
+# usage screen is drawn in light blue, not written as plain bytes.
+for device in CON CONOUT\$; do
+  begin "standard output >$device from a batch file: the usage screen in light blue"
+  printf '@%s >%s\r\n' "Z:$(printf '%s' "$TOOL" | tr / '\\')" "$device" >run.bat
+  [ -z "$SOCK" ] || tm kill-server 2>/dev/null
+  SOCK="tiersync-wine-$$-$((PASS + FAIL))"
+  printf '"%s" cmd /c run.bat\necho "$?" >status\ntouch ended\nexec sleep 600\n' "$WINE_RUN" >pane.sh
+  tm -f /dev/null new-session -d -x 80 -y 25 "cd '$DIR' && bash --norc --noprofile pane.sh 2>pane.err"
+  wait_ended && expect_file status '0\n' &&
+    { colours | head -1 | grep -qF $'\e[94mQuellgate' || { fail "row 1 is not light blue"; colours | head -2 | cat -v; false; }; } &&
+    pass
+done
+
 finish
