@@ -106,8 +106,7 @@ bool fill_row(int row, std::uint8_t attribute) {
 void screen_start(const ConsoleStreams& streams) {
   if (g_started) return;
   CONSOLE_SCREEN_BUFFER_INFO out_info{};
-  if (streams.out_is_console &&
-      GetConsoleScreenBufferInfo(win32::native(streams.out), &out_info)) {
+  if (streams.out_is_console && GetConsoleScreenBufferInfo(win32::native(streams.out), &out_info)) {
     g_screen = win32::native(streams.out);
   } else {
     g_screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
