@@ -8,12 +8,16 @@
 namespace host {
 
 std::size_t program_name_end(std::wstring_view command_line) {
-  if (command_line.starts_with(L'"')) {
-    const std::size_t close = command_line.find(L'"', 1);
-    return close == std::wstring_view::npos ? command_line.size() : close + 1;
+  bool quoted = false;
+  for (std::size_t at = 0; at < command_line.size(); ++at) {
+    const wchar_t c = command_line[at];
+    if (c == L'"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == L' ' || c == L'\t')) {
+      return at;
+    }
   }
-  const std::size_t blank = command_line.find_first_of(L" \t");
-  return blank == std::wstring_view::npos ? command_line.size() : blank;
+  return command_line.size();
 }
 
 std::string tail_of_command_line(std::wstring_view command_line) {

@@ -9,8 +9,9 @@
 
 namespace host {
 
-// Where the program name ends, by the MS C runtime's rule: a name that begins with '"' runs
-// to the next '"' and takes it; any other name runs up to the first blank or tab.
+// Where the program name ends, where the MS C runtime's argv[0] ends: each '"' opens or
+// closes a quoted part, and the first blank or tab outside one ends the name. So
+// "C:\My Tools"\tiersync.exe is one name, as the system starts it.
 std::size_t program_name_end(std::wstring_view command_line);
 
 // The tail of a raw command line: everything after the program name, the blank or tab that

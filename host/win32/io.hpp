@@ -45,4 +45,9 @@ int pending_request();
 bool request_cuts_calls();
 void hold_requests(bool hold);
 
+// Whether standard output h is the console: a console handle that may be written, a
+// write-only one (cmd's >CON or >CONOUT$) included. One that cannot be written is redirected
+// output whose writes fail.
+bool is_console_output(Handle h);
+
 }  // namespace host::win32

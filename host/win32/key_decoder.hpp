@@ -16,9 +16,10 @@ struct KeyEventKeystrokes {
   friend bool operator==(KeyEventKeystrokes, KeyEventKeystrokes) = default;
 };
 
-// Only a key going down is a keystroke, wRepeatCount times (at least once). It gives 0x00,
-// which never answers, when it has no character (function, cursor and editing keys, Shift,
-// Ctrl, Alt or a lock key alone), when Alt is held without Ctrl (Alt with any key), and when
+// Only a key going down is a keystroke, wRepeatCount times (at least once); Shift, Ctrl, Alt,
+// Caps Lock, Num Lock or Scroll Lock alone is none, so it ends no key wait. A keystroke gives
+// 0x00, which never answers, when it has no character (function, cursor and editing keys, the
+// Windows keys), when Alt is held without Ctrl (Alt with any key), and when
 // its character lies outside ASCII: with no code page to pick a byte, no such character can
 // answer. AltGr arrives as Ctrl with Alt and gives its character.
 KeyEventKeystrokes keystrokes_of(const KEY_EVENT_RECORD& event);

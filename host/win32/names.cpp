@@ -5,6 +5,7 @@ namespace host {
 namespace {
 
 constexpr std::string_view kWildOrRedirect = "*?<>|";
+constexpr std::string_view kLongPathPrefix = "\\\\?\\";
 
 bool is_drive_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -20,6 +21,9 @@ bool is_bad_byte(std::string_view name, std::size_t at) {
 }  // namespace
 
 bool is_bad_file_name(std::string_view name) {
+  // The prefix that hands the rest to the file system unparsed, with no length limit: the
+  // rest is judged as a name of its own (\\?\C:\... or \\?\UNC\server\share\...).
+  if (name.starts_with(kLongPathPrefix)) name.remove_prefix(kLongPathPrefix.size());
   for (std::size_t at = 0; at < name.size(); ++at) {
     if (is_bad_byte(name, at)) return true;
   }

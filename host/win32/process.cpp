@@ -3,6 +3,7 @@
 #include "host/win32/process.hpp"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstdlib>
 #include <string>
@@ -50,7 +51,7 @@ std::string g_tail;  // the command tail, kept for the run
 Streams standard_streams() {
   const Handle in = win32::seam(GetStdHandle(STD_INPUT_HANDLE));
   const Handle out = win32::seam(GetStdHandle(STD_OUTPUT_HANDLE));
-  return Streams{in, out, win32::is_console(in), win32::is_console(out)};
+  return Streams{in, out, win32::is_console(in), win32::is_console_output(out)};
 }
 
 }  // namespace
@@ -58,6 +59,40 @@ Streams standard_streams() {
 bool win32::is_console(Handle h) {
   DWORD mode = 0;
   return GetConsoleMode(native(h), &mode) != 0;
+}
+
+namespace {
+
+// The device type of the console's handles from Windows 8 on (FILE_DEVICE_CONSOLE), and the
+// layout of the device information, which the headers do not give.
+constexpr ULONG kConsoleDevice = 0x50;
+struct DeviceInformation {
+  ULONG type;
+  ULONG characteristics;
+};
+
+bool is_console_device(HANDLE h) {
+  IO_STATUS_BLOCK io{};
+  DeviceInformation info{};
+  return NtQueryVolumeInformationFile(h, &io, &info, sizeof info, FileFsDeviceInformation) == 0 &&
+         info.type == kConsoleDevice;
+}
+
+// Whether the handle was opened for writing. Where the system cannot tell (Windows 7's
+// console handles are no kernel handles), it may.
+bool may_write(HANDLE h) {
+  PUBLIC_OBJECT_BASIC_INFORMATION info{};
+  if (NtQueryObject(h, ObjectBasicInformation, &info, sizeof info, nullptr) != 0) return true;
+  return (info.GrantedAccess & FILE_WRITE_DATA) != 0;
+}
+
+}  // namespace
+
+bool win32::is_console_output(Handle h) {
+  const HANDLE out = native(h);
+  DWORD mode = 0;
+  const bool console = GetConsoleMode(out, &mode) != 0 || is_console_device(out);
+  return console && may_write(out);
 }
 
 Process& win32::start_process() {

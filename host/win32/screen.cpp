@@ -22,6 +22,12 @@ constexpr DWORD kVirtualTerminalInput = 0x0200;
 constexpr DWORD kSingleKeyOff =
     ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | kVirtualTerminalInput;
 
+// The output mode that the run writes its plain bytes (the last-resort report) with: CR and
+// LF act as line ends, and a line longer than the window goes on in the next row. Another
+// program may have left either off, and the report would then run together or overwrite
+// itself. The hand-back restores the mode found at start-up.
+constexpr DWORD kRunOutputMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+
 HANDLE g_screen = INVALID_HANDLE_VALUE;  // the console screen buffer, or none
 bool g_screen_owned = false;             // g_screen is CONOUT$, opened here
 bool g_screen_dead = false;              // a call failed; nothing more is drawn
@@ -70,17 +76,38 @@ bool hide_cursor() {
   return check(SetConsoleCursorInfo(g_screen, &hidden));
 }
 
+// The screen buffer's size now: the operator may make the console smaller at any time, and
+// a cell past its edge is then no longer there. Each operation draws only the cells that it
+// finds, so a smaller console is never a failure.
+COORD buffer_size() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!check(GetConsoleScreenBufferInfo(g_screen, &info))) return COORD{0, 0};
+  return info.dwSize;
+}
+
+// How many of n cells from row and col on are in the buffer.
+int cells_there(COORD size, int row, int col, int n) {
+  const COORD at = cell(row, col);
+  if (at.Y >= size.Y || at.X >= size.X) return 0;
+  return n < size.X - at.X ? n : size.X - at.X;
+}
+
 bool fill_row(int row, std::uint8_t attribute) {
   DWORD done = 0;
-  const auto cols = static_cast<DWORD>(g_size.cols);
+  const int n = cells_there(buffer_size(), row, 1, g_size.cols);
+  if (g_screen_dead) return false;
+  if (n == 0) return true;
+  const auto cols = static_cast<DWORD>(n);
   return check(FillConsoleOutputCharacterW(g_screen, L' ', cols, cell(row, 1), &done)) &&
          check(FillConsoleOutputAttribute(g_screen, attribute, cols, cell(row, 1), &done));
 }
 
-// Redirected output leaves the console itself as the screen: CONOUT$ is opened for it.
+// Redirected output leaves the console itself as the screen: CONOUT$ is opened for it, and
+// so it is for a console output that cannot be read (cmd's >CON), as the cells' calls read.
 void screen_start(const Streams& streams) {
   if (g_started) return;
-  if (streams.out_is_console) {
+  CONSOLE_SCREEN_BUFFER_INFO out_info{};
+  if (streams.out_is_console && GetConsoleScreenBufferInfo(win32::native(streams.out), &out_info)) {
     g_screen = win32::native(streams.out);
   } else {
     g_screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
@@ -95,6 +122,7 @@ void screen_start(const Streams& streams) {
                         info.srWindow.Right - info.srWindow.Left + 1};
     g_saved_attributes = info.wAttributes;
     g_output_mode_saved = GetConsoleMode(g_screen, &g_saved_output_mode) != 0;
+    if (g_output_mode_saved) SetConsoleMode(g_screen, kRunOutputMode);
   } else {
     if (g_screen_owned) CloseHandle(g_screen);
     g_screen = INVALID_HANDLE_VALUE;
@@ -130,7 +158,9 @@ void screen_write(int row, int col, std::string_view text, std::uint8_t attribut
   // The tool's texts are bytes 0x20 to 0x7E, each one cell.
   const std::wstring cells(text.begin(), text.end());
   DWORD done = 0;
-  const auto n = static_cast<DWORD>(cells.size());
+  const int there = cells_there(buffer_size(), row, col, static_cast<int>(cells.size()));
+  if (there == 0) return;
+  const auto n = static_cast<DWORD>(there);
   if (!check(WriteConsoleOutputCharacterW(g_screen, cells.data(), n, cell(row, col), &done))) {
     return;
   }
@@ -144,9 +174,16 @@ void screen_scroll(std::uint8_t attribute) {
     fill_row(1, attribute);
     return;
   }
-  const SMALL_RECT from{g_left, static_cast<SHORT>(g_top + 1),
-                        static_cast<SHORT>(g_left + g_size.cols - 1),
-                        static_cast<SHORT>(g_top + last - 1)};
+  const COORD size = buffer_size();
+  if (g_screen_dead || cells_there(size, 2, 1, g_size.cols) == 0) {
+    fill_row(1, attribute);
+    return;
+  }
+  // The text area as far as the buffer still holds it.
+  const int right = g_left + g_size.cols - 1 < size.X - 1 ? g_left + g_size.cols - 1 : size.X - 1;
+  const int bottom = g_top + last - 1 < size.Y - 1 ? g_top + last - 1 : size.Y - 1;
+  const SMALL_RECT from{g_left, static_cast<SHORT>(g_top + 1), static_cast<SHORT>(right),
+                        static_cast<SHORT>(bottom)};
   const SMALL_RECT clip{g_left, g_top, from.Right, from.Bottom};
   CHAR_INFO blank{};
   blank.Char.UnicodeChar = L' ';
@@ -158,7 +195,13 @@ void screen_place_cursor(int row, int col) {
   if (!screen_present()) return;
   // A full row leaves the cursor past its last column, where the console cannot put it.
   if (col > g_size.cols) col = g_size.cols;
-  check(SetConsoleCursorPosition(g_screen, cell(row, col)));
+  // In a console made smaller, the cell nearest to it that is still there.
+  const COORD size = buffer_size();
+  if (g_screen_dead || size.X == 0 || size.Y == 0) return;
+  COORD at = cell(row, col);
+  if (at.X >= size.X) at.X = static_cast<SHORT>(size.X - 1);
+  if (at.Y >= size.Y) at.Y = static_cast<SHORT>(size.Y - 1);
+  check(SetConsoleCursorPosition(g_screen, at));
 }
 
 // Nothing is queued: every call went to the console at once. What is left is a refusal.
@@ -211,12 +254,16 @@ Screen& win32::start_screen(const Streams& streams) {
 
 namespace win32 {
 
-// For a crash: the cursor and the keyboard's mode back, with no failure to report.
+// For a crash: the cursor, the output mode and the keyboard's mode back, with no failure to
+// report.
 void console_emergency_restore() {
   if (!g_started) return;
   if (g_screen != INVALID_HANDLE_VALUE && g_cursor_saved) {
     SetConsoleCursorInfo(g_screen, &g_saved_cursor);
     SetConsoleTextAttribute(g_screen, g_saved_attributes);
+  }
+  if (g_screen != INVALID_HANDLE_VALUE && g_output_mode_saved) {
+    SetConsoleMode(g_screen, g_saved_output_mode);
   }
   if (g_input != INVALID_HANDLE_VALUE) SetConsoleMode(g_input, g_saved_input_mode);
 }

@@ -145,11 +145,13 @@ class WindowsSystem final : public System {
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
-  // The same file is the same volume and file ID. An open PWRD whose ID cannot be read
-  // cannot be told apart from the list, so it counts as the list and is refused.
+  // The same file is the same volume and file ID. A pipe without one (a named pipe, which
+  // lives in the pipe namespace and never in a folder) can never be the list; any other open
+  // PWRD whose ID cannot be read cannot be told apart from the list, so it counts as the list
+  // and is refused.
   bool is_same_file(Handle h, const char* list_name) override {
     const std::optional<FileId> open_file = id_of(native(h));
-    if (!open_file) return true;
+    if (!open_file) return GetFileType(native(h)) != FILE_TYPE_PIPE;
     return id_of_name(list_name) == open_file;
   }
 

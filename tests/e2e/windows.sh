@@ -3,8 +3,11 @@
 # faults.sh that apply there, with redirected input and output in scratch directories.
 # Where the Windows rules differ from the POSIX ones, the case says so; where Wine differs
 # from Windows, the comment says which behaviour is Wine's.
-# Usage: windows.sh path/to/tiersync.exe (TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
+# Usage: windows.sh path/to/tiersync.exe path/to/tiersync_probe.exe (TIERSYNC_WINEPREFIX as
+# for tools/wine-run.sh). The probe (tests/host/win32/probe.cpp) starts the tool where a case
+# needs a launch that a shell cannot make.
 . "$(dirname "$0")/lib.sh"
+PROBE=$(realpath "$2")
 WINE_RUN=$(realpath "$(dirname "$0")/../../tools/wine-run.sh")
 command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
 "$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
@@ -12,6 +15,8 @@ T() { "$WINE_RUN" "$TOOL" "$@"; }
 # Windows separators; the Unix directories are reached through Wine's Z: drive.
 SEP='\'
 full_path() { echo "Z:$PWD/$1"; }
+# A Unix path as Windows names it, on Wine's Z: drive.
+win_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # The DOS device names, which name a device in every directory. (Wine maps COM1 and AUX to a
 # serial device of the Unix host, which may not exist: then the opening fails all the same.)
 DEVICES="NUL CON AUX COM1 nul.txt"
@@ -52,6 +57,18 @@ printf '@%s "My Files\\PWRD"\r\n@%s My" "Files\\PWRD\r\n' "$exe" "$exe" >run.bat
 printf 'yn' | "$WINE_RUN" cmd /c run.bat >out
 expect_file out "$PROMPT$WORKING$DONE$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "Q2${B12}30\r\n" && pass
 
+# The program path quoted only in part, as cmd hands it on: the name ends where the C
+# runtime's argv[0] ends, at the first blank outside quotes, and the tail is the rest.
+begin "a program path quoted in part: the tail after the whole program name"
+mkdir -p 'my dir'
+cp "$TOOL" 'my dir/tiersync.exe'
+lines P 1 18 >pwrd
+wdir="Z:$(printf '%s' "$PWD" | tr / '\\')"
+printf '@"%s\\my dir"\\tiersync.exe pwrd\r\n@"%s\\my "dir\\tiersync.exe\r\n' "$wdir" "$wdir" >part.bat
+printf 'n' | "$WINE_RUN" cmd /c part.bat >out
+usage='Quellgate v1.0 by Tamsrick =)\r\nSyntax: TIERSYNC.EXE PWRDPath\r\nex.: tiersync c:\\pcb\\main\\pwrd\r\n\r\nThis program is used by the Quellgate    \r\nRun this program every time you change the file PWRD !\r\n\r\n'
+expect_file out "$PROMPT$WORKING$DONE$usage" && expect_file LEVELLIM.LST "P2${B12}30\r\n" && pass
+
 # Windows: '\' and '/' both separate, '.' and '..' work, and a drive prefix is valid.
 begin "separators, dots and drive prefixes"
 mkdir -p pcb/main sub
@@ -66,6 +83,24 @@ for p in 'pcb/main/PWRD' '.\pcb\.\main\..\main\pwrd' 'sub\..\pcb\main\PWRD' "$wp
 done
 [ $ok = 1 ] && pass
 
+# Windows: the exe declares itself aware of long paths, and \\?\ is the prefix that hands a
+# path of any length to the file system. (Wine enforces no 259-character limit, so the long
+# paths here work with or without the declaration; the manifest is checked apart.)
+begin 'long paths: longPathAware in the manifest, the \\?\ prefix, a path over 259 characters'
+long=$(printf 'd%.0s' $(seq 1 120))
+mkdir -p "$long/$long"
+lines L 1 18 >"$long/$long/PWRD"
+ok=1
+"$WINE_RUN" "$PROBE" "manifest:$(win_path "$TOOL")" >manifest
+tr -d ' \r\n' <manifest | grep -qF '<windowsSettingsxmlns:ws2="http://schemas.microsoft.com/SMI/2016/WindowsSettings"><ws2:longPathAware>true</ws2:longPathAware></windowsSettings>' ||
+  { fail "the manifest does not declare longPathAware"; ok=0; }
+for p in "\\\\?\\$(win_path "$PWD/$long/$long/PWRD")" "$long\\$long\\PWRD" "$(win_path "$PWD/$long/$long/PWRD")"; do
+  rm -f LEVELLIM.LST
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "L2${B12}L6\r\n" || ok=0
+done
+[ $ok = 1 ] && pass
+
 begin "a drive that does not exist fails at the opening"
 printf 'y' | T 'Q:\PCB\PWRD' >out
 expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
@@ -76,6 +111,14 @@ begin "trailing blanks: the file system drops them"
 lines A 1 18 >PWRD
 printf 'y' | T "PWRD  " >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+
+# Windows: a named pipe has no file ID, but it is not a device and can never be the list.
+begin "a named pipe as PWRD converts"
+lines N 1 36 >served
+printf 'y' | "$WINE_RUN" "$PROBE" "serve:tiersync-$$:served" start end:20000 status -- \
+  "$(win_path "$TOOL")" "\\\\.\\pipe\\tiersync-$$" >out
+expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
+  expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
 
 begin "redirected output refused before the question: exit 0, no list"
 printf 'y' | T PWRD >/dev/full 2>err; st=$?
@@ -111,8 +154,8 @@ expect_file out.second "$PROMPT$WORKING$ERROR" && expect_file out.first "$PROMPT
 # A full disk: a 4 KiB tmpfs in a private mount namespace, reached as Z:\... The wineserver
 # does the file calls, so the namespace needs a wineserver of its own: the directory where
 # the prefix's running server listens is hidden there, and the server started inside is
-# ended before the namespace goes. (Debian's Wine names that directory in the prefix's
-# "wineserver" file; upstream's is /tmp/.wine-UID.)
+# ended before the namespace goes. (Debian's Wine makes that directory in TMPDIR and names
+# it in the prefix's "wineserver" file; upstream's is /tmp/.wine-UID.)
 if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
   unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
   prefix=${TIERSYNC_WINEPREFIX:-${TMPDIR:-/tmp}/tiersync-wine-$(id -u)}  # as tools/wine-run.sh
@@ -120,7 +163,7 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
     local pwrd=$1 filler=$2
     mkdir -p disk
     printf 'y' | unshare -m sh -c '
-      if [ -f "$5/wineserver" ]; then server=/tmp/$(cat "$5/wineserver"); else server=/tmp/.wine-$(id -u); fi
+      if [ -f "$5/wineserver" ]; then server=${TMPDIR:-/tmp}/$(cat "$5/wineserver"); else server=/tmp/.wine-$(id -u); fi
       if [ -d "$server" ]; then mount -t tmpfs -o mode=700 tmpfs "$server" || exit 98; fi
       mount -t tmpfs -o size=4k tmpfs disk || exit 99
       cd disk

@@ -32,11 +32,16 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"runs of blanks kept", L"tiersync   c:\\pcb  main\\pwrd  ",
                  "   c:\\pcb  main\\pwrd  "},
         TailCase{"blanks only", L"tiersync    ", "    "},
-        TailCase{"quote inside an unquoted name", L"tier\"sync x\" y", " x y"},
-        // A quoted name runs to the next quote, whatever lies inside it.
+        // Each quote opens or closes a quoted part of the name; a blank or tab inside one is
+        // part of the name, and the first one outside ends it.
         TailCase{"blank inside quoted name", L"\"C:\\My Tools\\tiersync.exe\" pwrd", " pwrd"},
         TailCase{"tab inside quoted name", L"\"a\tb.exe\"\tpwrd", "\tpwrd"},
-        TailCase{"tail right after closing quote", L"\"tiersync\"pwrd", "pwrd"},
+        TailCase{"name goes on after closing quote", L"\"tiersync\"pwrd", ""},
+        TailCase{"name goes on to the blank", L"\"tiersync\"pwrd x", " x"},
+        TailCase{"folder quoted in part", L"\"C:\\my dir\"\\tiersync.exe pwrd", " pwrd"},
+        TailCase{"quoted part in the middle", L"C:\\\"my dir\"\\tiersync.exe\tpwrd", "\tpwrd"},
+        TailCase{"two quoted parts", L"\"C:\\a b\"\\\"c d\"\\t.exe \"P W\"", " P W"},
+        TailCase{"quote inside an unquoted name", L"tier\"sync x\" y", " y"},
         TailCase{"empty quoted name", L"\"\" pwrd", " pwrd"},
         // Every quote of the tail is removed, nothing else.
         TailCase{"quoted path with blanks", L"tiersync \"C:\\My Files\\PWRD\"",
@@ -69,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgramNameEnd,
                                            NameEndCase{"unquoted to the end", L"abcd", 4},
                                            NameEndCase{"leading blank", L" ab", 0},
                                            NameEndCase{"quoted takes the quote", L"\"a b\" c", 5},
-                                           NameEndCase{"quoted unclosed", L"\"a b c", 6}),
+                                           NameEndCase{"quoted unclosed", L"\"a b c", 6},
+                                           NameEndCase{"quoted in part", L"\"a b\"\\c d", 7},
+                                           NameEndCase{"quote mid name", L"a\"b c\"d\te", 7},
+                                           NameEndCase{"closed then open", L"\"a\"b\"c d", 8}),
                          testing_support::CaseName{});
 
 // This exe is started by its path, quoted or not: the tail must hold none of it.

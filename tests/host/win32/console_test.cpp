@@ -167,6 +167,44 @@ TEST_F(WindowsConsole, RefusedCallIsReportedOnceByTheNextFlush) {
   EXPECT_EQ(row(1), blanks(kCols));
 }
 
+// A console made smaller while the run waits is no failure: each operation draws the cells
+// that are still there, and the cursor goes to the nearest one.
+TEST_F(WindowsConsole, ConsoleMadeSmallerIsNoFailure) {
+  host::Screen& screen = host::win32::start_screen(streams_to(buffer_));
+  screen.clear(0x07);
+  screen.write(1, 1, "before", 0x07);
+  const SMALL_RECT small{0, 0, kLeft + 9, kTop + 1};  // the window's first 8 columns, 2 rows
+  ASSERT_TRUE(SetConsoleWindowInfo(buffer_, TRUE, &small));
+  ASSERT_TRUE(SetConsoleScreenBufferSize(buffer_, COORD{kLeft + 10, kTop + 2}));
+  screen.write(2, 1, "0123456789", 0x07);  // cut at the buffer's edge
+  screen.write(4, 1, "gone", 0x07);        // past the buffer's last row
+  screen.scroll(0x07);
+  screen.place_cursor(5, 12);
+  EXPECT_EQ(cursor().X, kLeft + 9);
+  EXPECT_EQ(cursor().Y, kTop + 1);
+  screen.clear(0x07);
+  screen.write(1, 1, "after", 0x07);
+  EXPECT_EQ(screen.flush(), std::nullopt);
+  EXPECT_EQ(row(1).substr(0, 10), "after     ");
+  screen.hand_back();
+}
+
+// The run writes with processed output and wrapping at the window's edge, whatever mode it
+// finds, and hands the mode it found back at the end.
+TEST_F(WindowsConsole, SetsTheOutputModeItWritesWithAndHandsTheOldOneBack) {
+  for (const DWORD found : {0ul, 1ul, 2ul, 3ul}) {
+    ASSERT_TRUE(SetConsoleMode(buffer_, found));
+    host::Screen& screen = host::win32::start_screen(streams_to(buffer_));
+    DWORD mode = 99;
+    ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
+    EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT))
+        << "found " << found;
+    screen.hand_back();
+    ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
+    EXPECT_EQ(mode, found);
+  }
+}
+
 KEY_EVENT_RECORD key(bool down, WORD repeat, WORD vk, wchar_t ch, DWORD modifiers = 0) {
   KEY_EVENT_RECORD k{};
   k.bKeyDown = down ? TRUE : FALSE;
@@ -223,6 +261,18 @@ TEST_F(WindowsConsole, KeyEventsGiveKeystrokes) {
   EXPECT_EQ(waiting, 0u);
   type_into(in, {as_record(key(true, 1, 'N', L'n'))});
   EXPECT_EQ(keyboard.read_key().byte, 'n');  // not the rest of the repeated y
+
+  // Shift, Ctrl, Alt and Caps Lock alone, down and up, are no keystroke: the next key is F1.
+  type_into(in, {as_record(key(true, 1, VK_SHIFT, 0, SHIFT_PRESSED)),
+                 as_record(key(false, 1, VK_SHIFT, 0)),
+                 as_record(key(true, 1, VK_CONTROL, 0, LEFT_CTRL_PRESSED)),
+                 as_record(key(true, 1, VK_MENU, 0, LEFT_ALT_PRESSED | LEFT_CTRL_PRESSED)),
+                 as_record(key(false, 1, VK_MENU, 0)), as_record(key(false, 1, VK_CONTROL, 0)),
+                 as_record(key(true, 1, VK_CAPITAL, 0, CAPSLOCK_ON)),
+                 as_record(key(true, 1, VK_F1, 0, CAPSLOCK_ON)),
+                 as_record(key(true, 1, 'Y', L'Y', CAPSLOCK_ON))});
+  EXPECT_EQ(keyboard.read_key().byte, 0x00);
+  EXPECT_EQ(keyboard.read_key().byte, 'Y');
   CloseHandle(in);
 }
 

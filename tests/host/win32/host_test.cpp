@@ -118,6 +118,32 @@ TEST(WindowsHost, SameFileWithoutAnIdIsRefused) {
   CloseHandle(no_file);
 }
 
+// A named pipe has no file ID, yet it lives in the pipe namespace and can never be the list:
+// it is read as PWRD, as a FIFO is on Linux. So is an anonymous pipe's end.
+TEST(WindowsHost, PipeWithoutAnIdIsNeverTheList) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "x");
+  const wchar_t* name = L"\\\\.\\pipe\\tiersync-host-test";
+  const HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                         512, 512, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  Open pwrd(sys().open_read("\\\\.\\pipe\\tiersync-host-test"));
+  ASSERT_TRUE(pwrd.ok());
+  EXPECT_FALSE(sys().is_same_file(pwrd.opened.handle, "LEVELLIM.LST"));
+  DWORD wrote = 0;
+  ASSERT_TRUE(WriteFile(server, "A1\r\n", 4, &wrote, nullptr));
+  CloseHandle(server);
+  char got[8] = {};
+  EXPECT_EQ(sys().read(pwrd.opened.handle, got, sizeof got).count, 4u);
+  EXPECT_STREQ(got, "A1\r\n");
+  HANDLE r = nullptr;
+  HANDLE w = nullptr;
+  ASSERT_TRUE(CreatePipe(&r, &w, nullptr, 0));
+  EXPECT_FALSE(sys().is_same_file(host::win32::seam(r), "LEVELLIM.LST"));
+  CloseHandle(r);
+  CloseHandle(w);
+}
+
 // The writer of a pipe going away is the end of the data, not a failure.
 TEST(WindowsHost, BrokenPipeIsTheEnd) {
   HANDLE r = nullptr;

@@ -75,17 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NoCharacter, KeyEvents,
+    ::testing::Values(KeyEventCase{"f1", kDown, 1, VK_F1, 0, kNone, {1, 0x00}},
+                      KeyEventCase{"f12", kDown, 1, VK_F12, 0, kNone, {1, 0x00}},
+                      KeyEventCase{"up", kDown, 1, VK_UP, 0, ENHANCED_KEY, {1, 0x00}},
+                      KeyEventCase{
+                          "keypad up without num lock", kDown, 1, VK_UP, 0, kNone, {1, 0x00}},
+                      KeyEventCase{"delete", kDown, 1, VK_DELETE, 0, ENHANCED_KEY, {1, 0x00}},
+                      KeyEventCase{"windows key alone", kDown, 1, VK_LWIN, 0, kNone, {1, 0x00}}),
+    testing_support::CaseName{});
+
+// A modifier or lock key alone is no keystroke at all, held or not, with a character or not:
+// on the PC it puts nothing into the keyboard's buffer, so it ends no key wait.
+INSTANTIATE_TEST_SUITE_P(
+    ModifierAlone, KeyEvents,
     ::testing::Values(
-        KeyEventCase{"f1", kDown, 1, VK_F1, 0, kNone, {1, 0x00}},
-        KeyEventCase{"f12", kDown, 1, VK_F12, 0, kNone, {1, 0x00}},
-        KeyEventCase{"up", kDown, 1, VK_UP, 0, ENHANCED_KEY, {1, 0x00}},
-        KeyEventCase{"keypad up without num lock", kDown, 1, VK_UP, 0, kNone, {1, 0x00}},
-        KeyEventCase{"delete", kDown, 1, VK_DELETE, 0, ENHANCED_KEY, {1, 0x00}},
-        KeyEventCase{"shift alone", kDown, 1, VK_SHIFT, 0, SHIFT_PRESSED, {1, 0x00}},
-        KeyEventCase{"ctrl alone", kDown, 1, VK_CONTROL, 0, LEFT_CTRL_PRESSED, {1, 0x00}},
-        KeyEventCase{"alt alone", kDown, 1, VK_MENU, 0, LEFT_ALT_PRESSED, {1, 0x00}},
-        KeyEventCase{"caps lock alone", kDown, 1, VK_CAPITAL, 0, CAPSLOCK_ON, {1, 0x00}},
-        KeyEventCase{"windows key alone", kDown, 1, VK_LWIN, 0, kNone, {1, 0x00}}),
+        KeyEventCase{"shift alone", kDown, 1, VK_SHIFT, 0, SHIFT_PRESSED, {0, 0x00}},
+        KeyEventCase{"left shift", kDown, 1, VK_LSHIFT, 0, SHIFT_PRESSED, {0, 0x00}},
+        KeyEventCase{"right shift", kDown, 1, VK_RSHIFT, 0, SHIFT_PRESSED, {0, 0x00}},
+        KeyEventCase{"ctrl alone", kDown, 1, VK_CONTROL, 0, LEFT_CTRL_PRESSED, {0, 0x00}},
+        KeyEventCase{
+            "right ctrl", kDown, 1, VK_CONTROL, 0, RIGHT_CTRL_PRESSED | ENHANCED_KEY, {0, 0x00}},
+        KeyEventCase{"left ctrl code", kDown, 1, VK_LCONTROL, 0, LEFT_CTRL_PRESSED, {0, 0x00}},
+        KeyEventCase{"right ctrl code", kDown, 1, VK_RCONTROL, 0, RIGHT_CTRL_PRESSED, {0, 0x00}},
+        KeyEventCase{"alt alone", kDown, 1, VK_MENU, 0, LEFT_ALT_PRESSED, {0, 0x00}},
+        KeyEventCase{"left alt code", kDown, 1, VK_LMENU, 0, LEFT_ALT_PRESSED, {0, 0x00}},
+        KeyEventCase{"right alt code", kDown, 1, VK_RMENU, 0, RIGHT_ALT_PRESSED, {0, 0x00}},
+        KeyEventCase{"altgr alone", kDown, 1, VK_MENU, 0, kAltGr | ENHANCED_KEY, {0, 0x00}},
+        KeyEventCase{"caps lock alone", kDown, 1, VK_CAPITAL, 0, CAPSLOCK_ON, {0, 0x00}},
+        KeyEventCase{"num lock alone", kDown, 1, VK_NUMLOCK, 0, NUMLOCK_ON, {0, 0x00}},
+        KeyEventCase{"scroll lock alone", kDown, 1, VK_SCROLL, 0, SCROLLLOCK_ON, {0, 0x00}},
+        KeyEventCase{"shift held", kDown, 7, VK_SHIFT, 0, SHIFT_PRESSED, {0, 0x00}},
+        KeyEventCase{"count of zero", kDown, 0, VK_CONTROL, 0, LEFT_CTRL_PRESSED, {0, 0x00}},
+        // A program that feeds the console may give a modifier's key-down a character.
+        KeyEventCase{"alt with a character", kDown, 1, VK_MENU, L'y', LEFT_ALT_PRESSED, {0, 0x00}}),
     testing_support::CaseName{});
 
 // Alt without Ctrl never answers, even where the console reports the letter.

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "AIS\\PWRD",
                                false},
                       NameCase{"printable ascii", "!#$%&'()+,-.;=@[]^_`{}~", false},
-                      NameCase{"empty", "", false}),
+                      NameCase{"empty", "", false},
+                      // The prefix of long paths hands the rest to the file system as it is.
+                      NameCase{"long path prefix", "\\\\?\\C:\\PCB\\MAIN\\PWRD", false},
+                      NameCase{"long path prefix unc", "\\\\?\\UNC\\SERVER\\SHARE\\PWRD", false},
+                      NameCase{"long path prefix alone", "\\\\?\\", false}),
     testing_support::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(ControlCharacters, BadName,
@@ -53,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"star", "PW*", true}, NameCase{"question", "PWR?", true},
                       NameCase{"less", "<PWRD", true}, NameCase{"greater", "PWRD>", true},
                       NameCase{"bar", "A|B", true},
-                      NameCase{"win32 file namespace", "\\\\?\\C:\\PWRD", true}),
+                      NameCase{"question past the long path prefix", "\\\\?\\C:\\PW?D", true},
+                      NameCase{"star past the long path prefix", "\\\\?\\C:\\*", true},
+                      NameCase{"prefix not at the start", "C:\\\\?\\PWRD", true},
+                      NameCase{"prefix without its last backslash", "\\\\?C:\\PWRD", true}),
     testing_support::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"backquote before a", "`:\\PWRD", true},
         NameCase{"leading blank before drive", " C:\\PWRD", true},
         NameCase{"device path with drive", "\\\\.\\C:", true},
+        NameCase{"stream past the long path prefix", "\\\\?\\C:\\PWRD:S", true},
+        NameCase{"no drive past the long path prefix", "\\\\?\\:PWRD", true},
         NameCase{"unc with stream", "\\\\SERVER\\SHARE\\PWRD:S", true}),
     testing_support::CaseName{});
 
