@@ -1,27 +1,43 @@
 #!/usr/bin/env python3
-"""Makes TIERSYNC.ZIP, the DOS package in the FreeDOS layout: APPINFO\\TIERSYNC.LSM (the LSM
-record), BIN\\TIERSYNC.COM and DOC\\TIERSYNC\\ with the README and the copyright as DOS text
-(ASCII, CR LF). Every name is 8.3 and every member is deflated, so FreeDOS's package tools
-install it. The LSM's version, date, author and maintainer come from the project's version,
-CHANGELOG.md and COPYRIGHT, and the same inputs give the same zip.
+"""Makes TIERSYNC.ZIP, the DOS package in the FreeDOS layout:
+
+    APPINFO\\TIERSYNC.LSM       the LSM record
+    BIN\\TIERSYNC.COM           the tool
+    DOC\\TIERSYNC\\README.TXT    the README for DOS users (packaging/dos/README.TXT)
+    DOC\\TIERSYNC\\LICENSE.TXT   the MIT licence
+    DOC\\TIERSYNC\\CHANGES.TXT   CHANGELOG.md
+    SOURCE\\TIERSYNC\\SOURCES.ZIP the source tree, its long names kept in a zip of its own
+
+The documents are DOS text (ASCII, CR LF, at most 80 columns). Every name is 8.3 and every
+member is deflated, so FreeDOS's package tools install it. The LSM's version, date, author
+and maintainer come from the project's version, CHANGELOG.md and COPYRIGHT; every member
+takes the release's date, so the same inputs give the same zip.
 
 Usage: make-zip.py OUT.ZIP TIERSYNC.COM SOURCE-DIR VERSION
 """
+import io
+import os
 import re
+import subprocess
 import sys
 import zipfile
 
 # What DOS's code page lacks, spelt in ASCII.
 ASCII_FOR = {"\u00b1": "+/-", "\u2013": "-", "\u2014": "--", "\u2019": "'", "\u201c": '"',
              "\u201d": '"', "\u2026": "..."}
+WIDTH = 80
 
 
-def dos_text(text):
+def dos_text(text, name):
     for char, ascii_text in ASCII_FOR.items():
         text = text.replace(char, ascii_text)
     if any(ord(c) > 0x7E and c != "\n" or (ord(c) < 0x20 and c not in "\n\t") for c in text):
-        raise SystemExit("make-zip.py: a character that DOS text cannot hold")
-    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+        raise SystemExit(f"make-zip.py: {name}: a character that DOS text cannot hold")
+    text = text.replace("\r\n", "\n")
+    wide = [n for n, line in enumerate(text.split("\n"), 1) if len(line) > WIDTH]
+    if wide:
+        raise SystemExit(f"make-zip.py: {name}: lines wider than {WIDTH} columns: {wide}")
+    return text.replace("\n", "\r\n").encode("ascii")
 
 
 def lsm(version, date, holder):
@@ -29,18 +45,52 @@ def lsm(version, date, holder):
         ("Title", "tiersync"),
         ("Version", version),
         ("Entered-date", date),
-        ("Description", "Converts a host system's PWRD file into LEVELLIM.LST, the level-limit "
-                        "list that Quellgate reads"),
-        ("Keywords", "pwrd, levellim, quellgate, level limits, batch limits, converter"),
+        ("Description", "Converts PWRD into the level-limit list LEVELLIM.LST"),
+        ("Summary", "Writes Quellgate's LEVELLIM.LST from a host system's PWRD file"),
+        ("Keywords", "pwrd, levellim, quellgate, level limits, batch limits"),
         ("Author", holder),
         ("Maintained-by", holder),
-        ("Platforms", "DOS (2.10 or later, a 386 or later), FreeDOS"),
-        ("Copying-policy", "Copyright (c) the tiersync developers; no licence has been chosen "
-                           "yet (DOC\\TIERSYNC\\COPYRGHT.TXT)"),
+        ("Primary-site", "none yet; the source is SOURCE\\TIERSYNC\\SOURCES.ZIP"),
+        ("Platforms", "DOS 2.10 or later on a 386 or later, FreeDOS"),
+        ("Copying-policy", "MIT"),
     ]
     width = max(len(name) for name, _ in fields) + 2
     lines = ["Begin3"] + ["%-*s%s" % (width, name + ":", value) for name, value in fields]
-    return dos_text("\n".join(lines + ["End", ""]))
+    return dos_text("\n".join(lines + ["End", ""]), "TIERSYNC.LSM")
+
+
+def source_files(src):
+    """The files of the source tree: what git tracks in a checkout, else every file but the
+    build directories'."""
+    try:
+        out = subprocess.run(["git", "-C", src, "ls-files", "-z"], check=True,
+                             capture_output=True).stdout
+        names = [n for n in out.decode("utf-8").split("\0") if n]
+        return sorted(n for n in names if os.path.isfile(os.path.join(src, n)))
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    names = []
+    for root, dirs, files in os.walk(src):
+        rel = os.path.relpath(root, src)
+        dirs[:] = [d for d in dirs if not (rel == "." and (d.startswith("build") or d in
+                                                           (".git", "run")))]
+        names += [os.path.normpath(os.path.join(rel, f)) for f in files]
+    return sorted(names)
+
+
+def sources_zip(src, stamp):
+    """The source tree as a zip of its own, with the files' modes and one time stamp."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for name in source_files(src):
+            path = os.path.join(src, name)
+            info = zipfile.ZipInfo("tiersync/" + name, stamp)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 3  # Unix, so that the modes below count
+            info.external_attr = (0o755 if os.access(path, os.X_OK) else 0o644) << 16
+            with open(path, "rb") as f:
+                z.writestr(info, f.read())
+    return buffer.getvalue()
 
 
 def main():
@@ -53,17 +103,21 @@ def main():
     holder = re.search(r"^Copyright \(c\) \d+ (.*<[^>]+>)$", copyright_text, re.M)
     if not holder:
         raise SystemExit("make-zip.py: COPYRIGHT names no holder and address")
+    readme = open(f"{src}/packaging/dos/README.TXT", encoding="utf-8").read()
+    # A fixed time stamp (the release date), so the zip depends on its inputs alone.
+    stamp = tuple(int(x) for x in dated.group(1).split("-")) + (0, 0, 0)
     members = [
         ("APPINFO/TIERSYNC.LSM", lsm(version, dated.group(1), holder.group(1))),
         ("BIN/TIERSYNC.COM", open(com, "rb").read()),
-        ("DOC/TIERSYNC/README.TXT", dos_text(open(f"{src}/README.md", encoding="utf-8").read())),
-        ("DOC/TIERSYNC/COPYRGHT.TXT", dos_text(copyright_text)),
+        ("DOC/TIERSYNC/README.TXT", dos_text(readme.replace("@VERSION@", version), "README.TXT")),
+        ("DOC/TIERSYNC/LICENSE.TXT",
+         dos_text(open(f"{src}/LICENSE", encoding="utf-8").read(), "LICENSE")),
+        ("DOC/TIERSYNC/CHANGES.TXT", dos_text(changelog, "CHANGELOG.md")),
+        ("SOURCE/TIERSYNC/SOURCES.ZIP", sources_zip(src, stamp)),
     ]
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         for name, data in members:
-            # A fixed time stamp (the release date), so the zip depends on its inputs alone.
-            year, month, day = (int(x) for x in dated.group(1).split("-"))
-            info = zipfile.ZipInfo(name, (year, month, day, 0, 0, 0))
+            info = zipfile.ZipInfo(name, stamp)
             info.compress_type = zipfile.ZIP_DEFLATED
             info.create_system = 0  # MS-DOS
             z.writestr(info, data)

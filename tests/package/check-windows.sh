@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the Windows zip: its name and exactly its four files, an exe that needs no DLL
-# beyond Windows' own and carries its version information and manifest, and the packed exe
-# converting the sample byte for byte under Wine.
+# Checks the Windows zip: its name and exactly its four files, the documents as Windows text
+# (ASCII, CR LF, 80 columns) with the MIT licence and the tree's README and change log, an exe
+# that needs no DLL beyond Windows' own and carries its version information and manifest, and
+# the packed exe converting the sample byte for byte under Wine.
 # Usage: check-windows.sh BUILD_DIR   (after cpack; needs wrestool from icoutils and python3;
 # TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
 set -euo pipefail
@@ -15,18 +16,26 @@ trap 'rm -rf "$scratch"' EXIT
 want="$scratch/want"
 printf '10            5\r\n20            10\r\n30            20\r\n50            30\r\n100            50\r\n110            99\r\n' >"$want"
 
-echo "the zip holds tiersync.exe, README.md, COPYRIGHT and CHANGELOG.md, and nothing else"
+echo "the zip holds tiersync.exe, README.TXT, LICENSE.TXT and CHANGELOG.TXT, and nothing else"
 [ -f "$zip" ] || { echo "no $zip"; exit 1; }
 listed=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
-[ "$listed" = "CHANGELOG.md COPYRIGHT README.md tiersync.exe" ] || { echo "the zip holds: $listed"; exit 1; }
+[ "$listed" = "CHANGELOG.TXT LICENSE.TXT README.TXT tiersync.exe" ] || { echo "the zip holds: $listed"; exit 1; }
 python3 -m zipfile -e "$zip" "$scratch/unpacked"
-cmp "$scratch/unpacked/README.md" "$src/README.md"
-cmp "$scratch/unpacked/COPYRIGHT" "$src/COPYRIGHT"
-cmp "$scratch/unpacked/CHANGELOG.md" "$src/CHANGELOG.md"
+
+echo "the documents: Windows text, ASCII with CR LF ends and at most 80 columns, as the tree holds them"
+python3 "$src/tests/package/dos_text.py" "$scratch/unpacked/README.TXT" "$scratch/unpacked/LICENSE.TXT" \
+  "$scratch/unpacked/CHANGELOG.TXT"
+cmp <(tr -d '\r' <"$scratch/unpacked/README.TXT") \
+    <(sed "s/@PROJECT_VERSION@/$version/" "$src/packaging/windows/README.TXT")
+grep -q "^tiersync $version for Windows" "$scratch/unpacked/README.TXT" ||
+  { echo "README.TXT does not name $version"; exit 1; }
+cmp <(tr -d '\r' <"$scratch/unpacked/LICENSE.TXT") "$src/LICENSE"
+grep -q '^MIT License$' "$src/LICENSE" || { echo "LICENSE is not the MIT licence"; exit 1; }
+cmp <(tr -d '\r' <"$scratch/unpacked/CHANGELOG.TXT") "$src/CHANGELOG.md"
 
 echo "the exe imports only Windows' own DLLs"
 dlls=$(x86_64-w64-mingw32-objdump -p "$scratch/unpacked/tiersync.exe" | sed -n 's/^\s*DLL Name: //p' | sort -f)
-echo "$dlls" | sed 's/^/    /'
+while IFS= read -r dll; do echo "    $dll"; done <<<"$dlls"
 # KERNEL32 and the system's C runtime; a MinGW runtime DLL would mean a dynamic link.
 if echo "$dlls" | grep -viqE '^(kernel32|msvcrt|user32|advapi32|ntdll)\.dll$'; then
   echo "the exe needs a DLL that Windows lacks"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks the install rules and the Debian package: the files land where they should, with
-# --prefix and DESTDIR, and the packaged tool converts the sample byte for byte.
+# --prefix and DESTDIR, the licence with them; the package's README is the tree's, compressed
+# as Debian compresses a document over 4 KB; and the packaged tool converts the sample byte for
+# byte.
 # Usage: check.sh BUILD_DIR   (the Debian part needs root and dpkg; it removes the package after)
 set -euo pipefail
 build=$(realpath "$1")
@@ -16,8 +18,11 @@ for f in bin/tiersync share/man/man1/tiersync.1 share/doc/tiersync/README.md \
          share/doc/tiersync/copyright share/doc/tiersync/changelog; do
   [ -f "$scratch/stage/opt/ts/$f" ] || { echo "missing: $f"; exit 1; }
 done
+cmp "$scratch/stage/opt/ts/share/doc/tiersync/README.md" "$src/README.md"
+grep -qx 'License: Expat' "$scratch/stage/opt/ts/share/doc/tiersync/copyright" ||
+  { echo "the installed copyright file gives no MIT (Expat) licence"; exit 1; }
 
-deb=$(ls "$build"/tiersync_*_amd64.deb 2>/dev/null | head -1 || true)
+deb=$(find "$build" -maxdepth 1 -name 'tiersync_*_amd64.deb' | head -1)
 if [ "$(id -u)" -ne 0 ] || [ -z "$deb" ] || ! command -v dpkg >/dev/null; then
   echo "the Debian package is not checked: needs root, dpkg and a built package"
   exit 0
@@ -28,6 +33,17 @@ trap 'dpkg -r tiersync >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 [ "$(command -v tiersync)" = /usr/bin/tiersync ] || { echo "tiersync is not on the PATH"; exit 1; }
 [ -f /usr/share/man/man1/tiersync.1.gz ] || { echo "no compressed man page"; exit 1; }
 man -w tiersync >/dev/null
+readme=/usr/share/doc/tiersync/README.md
+if [ "$(stat -c %s "$src/README.md")" -gt 4096 ]; then
+  if [ -e "$readme" ] || ! gzip -dc "$readme.gz" | cmp - "$src/README.md"; then
+    echo "the README over 4 KB is not installed as README.md.gz"
+    exit 1
+  fi
+else
+  cmp "$readme" "$src/README.md"
+fi
+grep -qx 'License: Expat' /usr/share/doc/tiersync/copyright ||
+  { echo "the package's copyright file gives no MIT (Expat) licence"; exit 1; }
 mkdir "$scratch/run"
 (cd "$scratch/run" && printf y | tiersync "$src/samples/pwrd" >out)
 cmp "$scratch/run/LEVELLIM.LST" "$want" || { echo "installed tool wrote other bytes"; od -c "$scratch/run/LEVELLIM.LST"; exit 1; }
