@@ -159,6 +159,17 @@ for name in "${same_names[@]}"; do
   bat "C:\\TIERSYNC.COM $name <C:\\Y.TXT >O$i.TXT" "copy LEVELLIM.LST L$i.TXT >NUL"
 done
 bat 'C:\TIERSYNC.COM SUB\LEVELLIM.LST <C:\Y.TXT >OTHER.TXT'
+# A folder written with an empty extension (NOEXTDIR.) is the folder itself, overlong or with
+# blanks after the dot too; the list there holds 60 lines, which would convert.
+case_dir NOEXTDIR
+lines L 1 60 >"$C/NOEXTDIR/LEVELLIM.LST"
+noext_names=('..\NOEXTDIR.\LEVELLIM.LST' '\NOEXTDIR.\LEVELLIM.LST' 'C:\NOEXTDIR.\.\levellim.lst'
+  '..\NOEXTDIRXX.\LEVELLIM.LST' '.\..\NOEXTDIR. \LEVELLIM.LST' 'c:..\noextdir.\levellim.lst')
+i=0
+for name in "${noext_names[@]}"; do
+  i=$((i + 1))
+  bat "C:\\TIERSYNC.COM $name <C:\\Y.TXT >O$i.TXT" "copy LEVELLIM.LST L$i.TXT >NUL"
+done
 
 # Critical errors through I24.COM (DOSBox never raises INT 24h itself). A write-protect error
 # at the cut of the conversion's closing: the error, the list as it was, the disk reset, and
@@ -381,6 +392,14 @@ ok=1
 for i in $(seq 1 ${#same_names[@]}); do
   cmp -s SAME/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") &&
     cmp -s SAME/L$i.TXT <(printf 'old\r\n') || { ok=0; echo "    ${same_names[$i - 1]}"; }
+done
+[ $ok = 1 ] && pass || fail "some spellings were not caught"
+
+begin "a folder with an empty extension (NOEXTDIR.\\LEVELLIM.LST): the error, the list unchanged"
+ok=1
+for i in $(seq 1 ${#noext_names[@]}); do
+  cmp -s NOEXTDIR/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") &&
+    cmp -s NOEXTDIR/L$i.TXT <(lines L 1 60) || { ok=0; echo "    ${noext_names[$i - 1]}"; }
 done
 [ $ok = 1 ] && pass || fail "some spellings were not caught"
 
