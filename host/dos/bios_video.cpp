@@ -11,6 +11,40 @@ namespace {
 #define TIERSYNC_INT10 "pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
 
 constexpr uint16_t kRowsLessOne = 0x84;  // BIOS data area, EGA and later
+constexpr uint8_t kKeepMemory = 0x80;     // mode bit: set without clearing the video memory
+constexpr uint8_t kMonoText = 0x07;
+// The VGA's graphics controller: its index and data ports, and the miscellaneous register,
+// whose bit 0 is set in a graphics mode and clear in a text mode.
+constexpr uint16_t kGraphicsIndex = 0x3CE;
+constexpr uint16_t kGraphicsData = 0x3CF;
+constexpr uint8_t kMiscellaneous = 0x06;
+constexpr uint8_t kGraphicsBit = 0x01;
+
+uint8_t in8(uint16_t port) {
+  uint8_t value;
+  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
+void out8(uint16_t port, uint8_t value) {
+  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
+}
+
+// AX=1A00h answers AL=1Ah on a VGA (and MCGA), whose registers can be read back.
+bool vga_present() {
+  uint16_t ax = 0x1A00, bx = 0;
+  asm volatile(TIERSYNC_INT10 : "+a"(ax), "+b"(bx));
+  return (ax & 0xFF) == 0x1A;
+}
+
+// The graphics controller's own word on the mode; its index register is put back.
+bool vga_shows_text() {
+  const uint8_t index = in8(kGraphicsIndex);
+  out8(kGraphicsIndex, kMiscellaneous);
+  const uint8_t miscellaneous = in8(kGraphicsData);
+  out8(kGraphicsIndex, index);
+  return (miscellaneous & kGraphicsBit) == 0;
+}
 
 }  // namespace
 
@@ -18,6 +52,12 @@ VideoMode video_mode() {
   uint16_t ax = 0x0F00, bx;
   asm volatile(TIERSYNC_INT10 : "+a"(ax), "=b"(bx));
   return {static_cast<uint8_t>(ax), static_cast<uint8_t>(ax >> 8), static_cast<uint8_t>(bx >> 8)};
+}
+
+bool is_text_mode(uint8_t mode) {
+  const uint8_t standard = static_cast<uint8_t>(mode & ~kKeepMemory);
+  if (standard <= 3 || standard == kMonoText) return true;
+  return vga_present() && vga_shows_text();
 }
 
 bool ega_present() {

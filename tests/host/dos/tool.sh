@@ -95,6 +95,11 @@ bat 'PROBE MODE 01' 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' 'SCRDUMP COL40.SCR'
 bat 'PROBE MODE 03 50' 'PROBE SCREEN' 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' 'SCRDUMP ROW50.SCR'
 bat 'PROBE MODE 12' 'C:\TIERSYNC.COM' 'SCRDUMP GR12.SCR'
 bat 'PROBE MODE 0F' 'C:\TIERSYNC.COM' 'SCRDUMP GR0F.SCR'
+# Text modes beyond 0-3 and 7: set keeping the video memory (bit 7), and the S3's 132 columns.
+text_modes=('83 50:83 80 50' '81:81 40 25' '87:87 80 25' '55:55 132 25' '54:54 132 43')
+for entry in "${text_modes[@]}"; do
+  bat "PROBE MODE ${entry%%:*}" 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' "SCRDUMP T${entry:0:2}.SCR"
+done
 bat 'PROBE MODE 03'
 
 # Keys from the BIOS buffer: keys without a character, Alt-Y, Ctrl-Break, Ctrl-C, Esc, Enter,
@@ -347,6 +352,23 @@ begin "a graphics mode (12h) gives way to 80 x 25 colour text at the first scree
 [ "$(line_of MODES/GR12.SCR MODE)" = "MODE 03 COLUMNS 80 ROWS 25 PAGE 0" ] &&
   [ "$(tr -d '\r' <MODES/GR12.SCR | sed -n 3p)" = "T${USAGE[0]}$(printf '%*s' $((80 - ${#USAGE[0]})) '')" ] &&
   pass || fail "$(head -3 MODES/GR12.SCR | tr -d '\r' | tr '\n' '/')"
+
+begin "text modes set keeping the memory (83h, 81h, 87h) and of 132 columns (55h, 54h) stay"
+ok=1
+for entry in "${text_modes[@]}"; do
+  read -r mode cols rows <<<"${entry#*:}"
+  if [ "$cols" = 40 ]; then
+    want=("1|${USAGE[0]}|09" "2|${USAGE[1]}|09" "3|${USAGE[2]}|09" "5|${USAGE[4]:0:40}|09" '6| |09'
+      "7|${USAGE[5]:0:40}|09" "8|${USAGE[5]:40}|09")
+    crow=10
+  else
+    mapfile -t want < <(usage_rows 09)
+    crow=8
+  fi
+  expect_screen "MODES/T$mode.SCR" "$mode" "$cols" "$rows" "$crow" 1 '03 05' "${want[@]}" ||
+    { ok=0; head -2 "MODES/T$mode.SCR" 2>/dev/null | tr -d '\r' | sed 's/^/    /'; }
+done
+[ $ok = 1 ] && pass
 
 begin "monochrome graphics (0Fh) gives way to monochrome text (07h)"
 [ "$(line_of MODES/GR0F.SCR MODE)" = "MODE 07 COLUMNS 80 ROWS 25 PAGE 0" ] &&
