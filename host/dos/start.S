@@ -50,6 +50,9 @@ _start:
         movw    $__memory_paragraphs, %bx
         movb    $0x4a, %ah
         int     $0x21
+        // DOS, or a program that chains INT 21h, may have changed the upper halves.
+        movzwl  %sp, %esp
+        xorl    %ebp, %ebp
         calll   dos_main
         movw    $0x4c00, %ax
         int     $0x21

@@ -26,7 +26,7 @@ lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; do
 new_start() {
   C=$root/$1
   mkdir -p "$C"
-  cp "$build/TIERSYNC.COM" "$programs"/{KEYS,TIMEKEY,SCRDUMP,I24,PROBE,INPOS}.COM "$C/"
+  cp "$build/TIERSYNC.COM" "$programs"/{KEYS,TIMEKEY,SCRDUMP,I24,PROBE,INPOS,UPPER}.COM "$C/"
   lines A 1 18 >"$C/PWRD18"
   lines A 1 24 >"$C/PWRD24"
   printf 'y' >"$C/Y.TXT"
@@ -248,6 +248,25 @@ bat 'PROBE KEY WK.TXT 1' 'PROBE STATE W.TXT' 'echo end>END.TXT'
 "$here/dosbox-run.sh" -t 60 -x "$mount_w2" "$C"
 rc_w2=$?
 W2=$C
+
+# --- the upper halves of the 32-bit registers, lost across BIOS and DOS calls: one start -------
+# UPPER.COM chains INT 10h, 16h or 21h and changes one register's upper half after each call.
+# Each run must end as a run without the hook: Done!, the list, the cursor in its old shape.
+# (A tool that kept a pointer in such a register could hang here: the start is bounded.)
+new_start u
+upper_cases=('10 EAX' '10 EBX' '10 ECX' '10 EDX' '10 ESI' '16 EAX' '16 EBX' '16 ECX' '16 EDX'
+  '16 ESI' '16 EDI' '21 EAX' '21 EBX' '21 ECX' '21 EDX' '21 ESI' '21 EDI' '10 EDI')
+cp "$C/PWRD18" "$C/PWRD"
+i=0
+for entry in "${upper_cases[@]}"; do
+  i=$((i + 1))
+  bat 'PROBE SHAPE 03 05' 'KEYS 15:79' "UPPER $entry" 'C:\TIERSYNC.COM PWRD' "UPPER ${entry%% *} OFF"
+  bat "SCRDUMP U$i.SCR" "copy LEVELLIM.LST U$i.LST >NUL" 'del LEVELLIM.LST'
+done
+bat 'echo end>END.TXT'
+"$here/dosbox-run.sh" -t 60 "$C"
+rc_u=$?
+U=$C
 
 # --- judging -----------------------------------------------------------------------------
 . "$here/judge.sh"
@@ -508,5 +527,20 @@ w_segment=$(line_of W.TXT SEGMENT | awk '{print $2}')
 [ "$rc_w2" = 0 ] && [ -e END.TXT ] &&
   expect W.OUT "$PROMPT" "$WORKING" '' "$ERROR" '' "Disk full$REPORT_TAIL$w_segment:$write_site" &&
   expect WK.TXT 'KEY 1E61' 'LEFT 0' && whole_blocks "$root/w2.img" 2048 && pass
+
+begin "upper halves of EAX to EDI changed across INT 10h, 16h and 21h: every run as without"
+cd "$U" || exit 1
+ok=1
+[ "$rc_u" = 0 ] && [ -e END.TXT ] || { ok=0; echo "    the batch did not end (dosbox-run.sh gave $rc_u)"; }
+i=0
+for entry in "${upper_cases[@]}"; do
+  i=$((i + 1))
+  if ! expect_screen U$i.SCR 03 80 25 4 1 '03 05' "1|$PROMPT|07" "2|$WORKING|07" '3|Done!|07' >/dev/null ||
+    ! cmp -s U$i.LST <(printf 'A2%sA6\r\n' "$B12") 2>/dev/null; then
+    ok=0
+    echo "    INT $entry: $(sed -n 2p U$i.SCR 2>/dev/null | tr -d '\r') / $(tr -d '\r' 2>/dev/null <U$i.LST | head -1)"
+  fi
+done
+[ $ok = 1 ] && pass || fail "some runs changed"
 
 finish
