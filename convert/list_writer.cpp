@@ -21,7 +21,9 @@ void ListWriter::open(const char* path) {
 std::optional<host::Failure> ListWriter::cut(host::Handle h) {
   if (!cut_pending_) return std::nullopt;
   cut_pending_ = false;
-  if (const auto failure = sys_.cut(h)) return host::Failure{*failure, host::Site::kCutList};
+  if (const auto failure = sys_.cut(h)) {
+    return host::Failure{*failure, host::site_of(sys_.failure_address(), host::Site::kCutList)};
+  }
   return std::nullopt;
 }
 
@@ -77,7 +79,9 @@ std::optional<host::Failure> ListWriter::close() {
   if (!failure) failure = write_out(h);
   const std::optional<host::FailureKind> closed = sys_.close(h);
   if (failure) return failure;
-  if (closed) return host::Failure{*closed, host::Site::kCloseList};
+  if (closed) {
+    return host::Failure{*closed, host::site_of(sys_.failure_address(), host::Site::kCloseList)};
+  }
   return std::nullopt;
 }
 

@@ -25,7 +25,9 @@ std::optional<host::Failure> PwrdFile::close() {
   if (handle_ == host::kNoHandle) return std::nullopt;
   const host::Handle h = handle_;
   handle_ = host::kNoHandle;
-  if (const auto failure = sys_.close(h)) return host::Failure{*failure, host::Site::kClosePwrd};
+  if (const auto failure = sys_.close(h)) {
+    return host::Failure{*failure, host::site_of(sys_.failure_address(), host::Site::kClosePwrd)};
+  }
   return std::nullopt;
 }
 

@@ -76,6 +76,9 @@ class System {
   virtual std::optional<FailureKind> cut(Handle h) = 0;
   // Closes the handle. It is gone afterwards even when the close reports a failure.
   virtual std::optional<FailureKind> close(Handle h) = 0;
+  // Where the cut or close that failed last was made, as Opened::address; 0 when the host
+  // cannot tell. Asked right after the call that failed.
+  virtual std::uint32_t failure_address() const { return 0; }
 
   // Whether the list, opened by the name list_path, would be the open file h, the way the
   // host knows files: every spelling of the name, and links, count as the same file.

@@ -122,18 +122,18 @@ class DosSystem final : public System {
     if (dos::is_character_device(dos_handle(h))) return std::nullopt;
     dos::begin_call();
     const dos::SeekResult sought = dos::seek(dos_handle(h), 0, dos::kSeekStart);
-    if (const auto failure = dos::failure_of({sought.error, sought.failed, sought.site})) {
-      return failure;
-    }
+    if (const auto failure = judged({sought.error, sought.failed, sought.site})) return failure;
     dos::begin_call();
-    return dos::failure_of(dos::write(dos_handle(h), "", 0));
+    return judged(dos::write(dos_handle(h), "", 0));
   }
 
   std::optional<FailureKind> close(Handle h) override {
     if (h == pwrd_handle_) pwrd_handle_ = kNoHandle;
     dos::begin_call();
-    return dos::failure_of(dos::close(dos_handle(h)));
+    return judged(dos::close(dos_handle(h)));
   }
+
+  uint32_t failure_address() const override { return failure_address_; }
 
   // DOS knows a file by its full path: the list is the open PWRD file when the core resolved
   // both names to the same one, once each part is cut to eight and three bytes, as DOS does
@@ -164,6 +164,13 @@ class DosSystem final : public System {
   }
 
  private:
+  // A cut's or close's call judged, its address kept for failure_address() when it failed.
+  std::optional<FailureKind> judged(const dos::Result& result) {
+    const std::optional<FailureKind> failure = dos::failure_of(result);
+    if (failure) failure_address_ = dos::address_of(result.site);
+    return failure;
+  }
+
   void keep_path(uint16_t handle, const char* path) {
     size_t i = 0;
     for (; i < kMaxPath && path[i] != '\0'; ++i) pwrd_path_[i] = path[i];
@@ -172,6 +179,7 @@ class DosSystem final : public System {
   }
 
   Handle pwrd_handle_ = kNoHandle;
+  uint32_t failure_address_ = 0;
   char pwrd_path_[kMaxPath + 1] = {};
 };
 

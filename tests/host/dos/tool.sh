@@ -198,6 +198,10 @@ for entry in "${crit_cases[@]}"; do
   bat "cd T$i" "I24 ${entry%%:*} 1" 'C:\TIERSYNC.COM ..\PWRD24 <C:\Y.TXT' "SCRDUMP ..\\T$i.SCR"
   bat "I24 REPORT ..\\T$i.TXT" 'cd ..'
 done
+# A write-protect error at the cut of the ending's closing: the report names the cut's own
+# call, the zero-byte write.
+mkdir -p "$C/CRIT/T0"
+bat 'cd T0' 'I24 00 3F 0' 'C:\TIERSYNC.COM ..\PWRD24 <C:\Y.TXT' 'SCRDUMP ..\CUTEND.SCR' 'cd ..'
 bat 'I24 00 3F' 'C:\TIERSYNC.COM PWRD18 <C:\Y.TXT >UNARMED.OUT' 'I24 REPORT UNARMED.TXT'
 bat 'PROBE STATE SEGMENT.TXT'
 
