@@ -6,6 +6,7 @@
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
+#include "host/dos/file_calls.hpp"
 #include "host/dos/screen.hpp"
 #include "host/limits.hpp"
 #include "host/process.hpp"
@@ -16,12 +17,6 @@ namespace {
 constexpr int kIdleSteps = 1000;  // one pass of the pause
 volatile int g_idle_step;         // each idle step stores here, so none is left out
 
-// A handle is the console when it is a character device that is console input or output.
-bool is_console(uint16_t handle) {
-  const dos::Result info = dos::device_information(handle);
-  return !info.failed && (info.value & dos::kDeviceIsCharacter) != 0 &&
-         (info.value & (dos::kDeviceConsoleInput | dos::kDeviceConsoleOutput)) != 0;
-}
 
 class DosProcess final : public Process {
  public:
@@ -112,8 +107,8 @@ void keep_standard_streams() {
 ConsoleStreams standard_streams() {
   const Handle in = g_closed[0] ? kNoHandle : 0;
   const Handle out = g_closed[1] ? kNoHandle : 1;
-  return ConsoleStreams{in, out, in != kNoHandle && is_console(0),
-                        out != kNoHandle && is_console(1)};
+  return ConsoleStreams{in, out, in != kNoHandle && dos::is_console(0),
+                        out != kNoHandle && dos::is_console(1)};
 }
 
 }  // namespace host

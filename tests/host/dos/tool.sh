@@ -102,6 +102,14 @@ for entry in "${text_modes[@]}"; do
 done
 bat 'PROBE MODE 03'
 
+# Too little memory for .bss and the stack (LOADFIX leaves about 30 KB): the out-of-memory
+# report at the stub's memory test; on the console its key wait, which TIMEKEY's key ends.
+case_dir LOWMEM
+cp "$C/PWRD18" "$C/LOWMEM/PWRD"
+bat 'loadfix -600 C:\TIERSYNC.COM PWRD >LOW.OUT' 'PROBE STATE LOWR.TXT'
+bat 'PROBE SHAPE 03 05' 'cls' 'KEYS 1E:61' 'TIMEKEY 12 31:4E 10:51' 'loadfix -600 C:\TIERSYNC.COM PWRD'
+bat 'SCRDUMP LOW.SCR' 'PROBE KEY LOWK.TXT 1' 'PROBE STATE LOWC.TXT'
+
 # Keys from the BIOS buffer: keys without a character, Alt-Y, Ctrl-Break, Ctrl-C, Esc, Enter,
 # Backspace, Alt-N, and E0h typed as a character never answer; n does, and the key after it
 # stays in the buffer. Ctrl-C and Ctrl-Break waiting during the conversion change nothing.
@@ -398,6 +406,20 @@ begin "monochrome graphics (0Fh) gives way to monochrome text (07h)"
   [ "$(tr -d '\r' <MODES/GR0F.SCR | sed -n 3p | cut -c1-30)" = "T${USAGE[0]}" ] &&
   pass || fail "$(head -3 MODES/GR0F.SCR | tr -d '\r' | tr '\n' '/')"
 
+# The offset of the stub's memory test, as the ELF file's symbols show it.
+memory_site=$(nm "$build/TIERSYNC.ELF" | awk '$3 == "dos_memory_test" { print toupper(substr($1, 5)) }')
+low_report="Out of memory${REPORT_TAIL}[0-9A-F]{4}:${memory_site:-none}"
+begin "too little memory: the out-of-memory report, redirected, no list"
+tr -d '\r' <LOWMEM/LOW.OUT 2>/dev/null | grep -A1 -x '' | grep -Eqx "$low_report" &&
+  ! grep -q 'Not enough' LOWMEM/LOW.OUT && absent LOWMEM/LEVELLIM.LST && pass ||
+  fail "$(tr -d '\r' <LOWMEM/LOW.OUT 2>/dev/null | tr '\n' '/')"
+begin "too little memory on the console: the report, then the key wait; the Ctrl-Break flag kept"
+scr=$(tr -d '\r' <LOWMEM/LOW.SCR 2>/dev/null | grep '^T' | sed 's/^T//; s/ *$//')
+grep -Eqx "$low_report" <<<"$scr" && grep -qx 'Hit any key to return to system' <<<"$scr" &&
+  expect LOWMEM/LOWK.TXT 'KEY 1051' 'LEFT 0' &&
+  [ "$(line_of LOWMEM/LOWC.TXT SEGMENT | awk '{print $4}')" = "$(line_of LOWMEM/LOWR.TXT SEGMENT | awk '{print $4}')" ] &&
+  pass || fail "$(grep -E 'memory|Hit' <<<"$scr" | tr '\n' '/')"
+
 begin "keys without a character never answer; n does, and the key after it stays"
 expect KEYS/K1.LST "A2${B12}30" && expect KEYS/K1.TXT 'KEY 1579' 'LEFT 0' && pass
 
@@ -488,6 +510,11 @@ for entry in "${crit_cases[@]}"; do
   fi
 done
 [ $ok = 1 ] && [ -n "$write_site" ] && pass || fail "reports differ (write at $segment:$write_site)"
+
+begin "a write-protect error at the ending's cut: the report names the cut's call"
+row=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 8p)
+row+=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 9p | cut -c2- | sed 's/ *$//')
+[ "$row" = "TPermission denied$REPORT_TAIL$segment:$write_site" ] && pass || fail "$row"
 
 begin "a critical error before the trap is armed: the report in the redirected output"
 expect CRIT/UNARMED.OUT '' "Permission denied$REPORT_TAIL$segment:$write_site" && pass
