@@ -3,45 +3,14 @@
 // back, and ends the process.
 #include "app/ending.hpp"
 
-#include "app/failure_text.hpp"
+#include "core/report.hpp"
 
 namespace app {
 namespace {
 
 using namespace std::string_view_literals;
 
-void append(ReportLine& line, std::string_view text) {
-  for (char c : text) {
-    if (line.size < line.bytes.size()) line.bytes[line.size++] = c;
-  }
-}
-
-// Four hexadecimal digits, upper case.
-void append_hex4(ReportLine& line, unsigned value) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    const char digit[1] = {kDigits[(value >> shift) & 0xF]};
-    append(line, std::string_view(digit, 1));
-  }
-}
-
 }  // namespace
-
-ReportLine report_line(core::Failure failure) {
-  const auto site = static_cast<std::uint32_t>(failure.site);
-  ReportLine line;
-  append(line, failure_text(failure.kind));
-  append(line, " in "sv);
-  append(line, "line "sv);
-  append(line, "No line number in "sv);
-  append(line, "module "sv);
-  append(line, "TIERSYNC"sv);
-  append(line, " at address "sv);
-  append_hex4(line, static_cast<unsigned>(site >> 16));
-  append(line, ":"sv);
-  append_hex4(line, static_cast<unsigned>(site & 0xFFFF));
-  return line;
-}
 
 Ending::Ending(Console& console, host::Keyboard& keyboard, convert::Conversion& files,
                host::Process& process, host::Screen& screen, const host::Streams& streams)
@@ -61,7 +30,7 @@ Ending::~Ending() {
 // The report goes to standard output as plain bytes, at the cursor on the console. The
 // console keeps its own copy of every text it writes.
 void Ending::last_resort_report(core::Failure failure) {
-  const ReportLine line = report_line(failure);
+  const core::ReportLine line = core::report_line(failure);
   console_.write_raw("\r\n"sv);
   console_.write_raw(line.view());
   console_.write_raw("\r\n"sv);
@@ -69,7 +38,7 @@ void Ending::last_resort_report(core::Failure failure) {
 
 void Ending::fail(core::Failure failure) {
   if (failure.kind == core::FailureKind::kEndRequested) end_on_request();
-  if (!armed_ || handling_ || !is_trappable(failure.kind)) {
+  if (!armed_ || handling_ || !core::is_trappable(failure.kind)) {
     handling_ = true;
     last_resort_report(failure);
     end_run(true);
@@ -86,8 +55,8 @@ void Ending::fail(core::Failure failure) {
 // ends the run at once.
 void Ending::key_wait() {
   console_.write_raw("\r\n"sv);
-  console_.write_raw(kHitAnyKey);
-  if (process_.pause_ms(kKeyWaitPauseMs)) end_on_request();
+  console_.write_raw(core::kHitAnyKey);
+  if (process_.pause_ms(core::kKeyWaitPauseMs)) end_on_request();
   keyboard_.discard_waiting();
   if (keyboard_.read_key().failure) end_on_request();
   console_.write_raw("\r\n"sv);

@@ -10,29 +10,12 @@
 #include "app/console.hpp"
 #include "convert/conversion.hpp"
 #include "core/failure.hpp"
+#include "core/report.hpp"
 #include "host/host.hpp"
 
 namespace app {
 
 inline constexpr std::string_view kErrorMessage = "Error while reading file or file not found!";
-inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-// Pause before the key wait of a last-resort report, so keys already on their way are
-// discarded rather than taken as the answer to it.
-inline constexpr int kKeyWaitPauseMs = 200;
-
-// Room for a last-resort report's line: a failure's text and the fixed words around it; a
-// longer line is cut at this length.
-inline constexpr std::size_t kReportLineBytes = 96;
-
-// The last-resort report's line for a failure, without the CR LF around it: the kind's text,
-// the fixed words, and the site as SSSS:OOOO.
-struct ReportLine {
-  std::array<char, kReportLineBytes> bytes{};
-  std::size_t size = 0;
-  std::string_view view() const { return {bytes.data(), size}; }
-};
-ReportLine report_line(core::Failure failure);
-
 class Ending final : public core::Trap {
  public:
   // The ending becomes the run's trap: every failure, a request to end included, comes here.

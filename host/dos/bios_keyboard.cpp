@@ -1,7 +1,9 @@
-// The INT 16h wrappers: AH in, AX out, ZF for the key test.
+// The INT 16h wrappers: AH in, AX out, ZF for the key test; each block has the shape of
+// host/dos/interrupt.hpp.
 #include "host/dos/bios_keyboard.hpp"
 
 #include "host/dos/far_memory.hpp"
+#include "host/dos/interrupt.hpp"
 
 namespace bios {
 namespace {
@@ -17,20 +19,23 @@ bool enhanced_keyboard() {
 
 uint16_t read_key(bool enhanced) {
   uint16_t ax = enhanced ? 0x1000 : 0x0000;
-  asm volatile("int $0x16" : "+a"(ax));
+  asm volatile(TIERSYNC_INT(0x16) : "+a"(ax) : : "ebx", "ecx", "edx", "esi", "edi");
   return ax;
 }
 
 KeyTest test_key(bool enhanced) {
   uint16_t ax = enhanced ? 0x1100 : 0x0100;
   bool none;
-  asm volatile("int $0x16" : "+a"(ax), "=@ccz"(none));
+  asm volatile(TIERSYNC_INT(0x16)
+               : "+a"(ax), "=@ccz"(none)
+               :
+               : "ebx", "ecx", "edx", "esi", "edi");
   return {!none, none ? uint16_t{0} : ax};
 }
 
 bool store_key(uint8_t scan, uint8_t character) {
-  uint16_t ax = 0x0500;
-  asm volatile("int $0x16" : "+a"(ax) : "c"(static_cast<uint16_t>((scan << 8) | character)));
+  uint16_t ax = 0x0500, cx = static_cast<uint16_t>((scan << 8) | character);
+  asm volatile(TIERSYNC_INT(0x16) : "+a"(ax), "+c"(cx) : : "ebx", "edx", "esi", "edi");
   return (ax & 0xFF) == 0;
 }
 

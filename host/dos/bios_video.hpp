@@ -8,7 +8,7 @@
 namespace bios {
 
 struct VideoMode {
-  uint8_t mode = 0;     // AL: 0 to 3 and 7 are text modes
+  uint8_t mode = 0;     // AL, with bit 7 set when the mode was set keeping the video memory
   uint8_t columns = 0;  // AH
   uint8_t page = 0;     // BH: the active display page
 };
@@ -23,6 +23,10 @@ struct Cursor {
 inline constexpr uint8_t kCursorHidden = 0x20;  // start scan line value that hides the cursor
 
 VideoMode video_mode();  // AH=0Fh
+// Whether the mode that video_mode() gave is a text mode: 0 to 3 and 7, also with bit 7 set
+// (the mode was set keeping the video memory: 83h is 80 x 25 colour text), and on a VGA any
+// other mode that the graphics controller shows as text (the S3's 132-column modes 54h, 55h).
+bool is_text_mode(uint8_t mode);
 // Whether an EGA or VGA answers AH=12h BL=10h (it changes BL); only those keep the row count.
 bool ega_present();
 // Text rows: the BIOS data area's 40:84h (rows - 1) plus 1 on EGA and VGA, else 25.

@@ -47,4 +47,10 @@ bool is_character_device(uint16_t handle) {
   return !info.failed && (info.value & kDeviceIsCharacter) != 0;
 }
 
+bool is_console(uint16_t handle) {
+  const Result info = device_information(handle);
+  return !info.failed && (info.value & kDeviceIsCharacter) != 0 &&
+         (info.value & (kDeviceConsoleInput | kDeviceConsoleOutput)) != 0;
+}
+
 }  // namespace dos

@@ -26,4 +26,7 @@ uint32_t address_of(uint16_t site);
 // Whether the handle is a character device (device information bit 7).
 bool is_character_device(uint16_t handle);
 
+// Whether the handle is the console: a character device that is console input or output.
+bool is_console(uint16_t handle);
+
 }  // namespace dos

@@ -9,6 +9,12 @@ namespace {
 constexpr size_t kNameBytes = 8;
 constexpr size_t kExtensionBytes = 3;
 
+// Whether only blanks stand between p and the end of its part.
+bool ends_part(const char* p) {
+  while (*p == ' ') ++p;
+  return *p == '\0' || *p == '\\' || *p == ':';
+}
+
 // Walks one path a byte of its shaped form at a time.
 class ShapedPath {
  public:
@@ -29,6 +35,8 @@ class ShapedPath {
       if (c == '.') {
         in_extension_ = true;
         taken_ = 0;
+        // An empty extension is no extension: DOS opens NOEXT. as NOEXT.
+        if (ends_part(p_)) continue;
         return c;
       }
       if (taken_ < (in_extension_ ? kExtensionBytes : kNameBytes)) {

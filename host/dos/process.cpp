@@ -1,12 +1,15 @@
 // The process on DOS: the command tail at PSP:81h, the console test of handles 0 and 1, the
 // Ctrl-Break checking switched off, the critical-error and arithmetic-fault handlers taken
 // for the run, the end by AH=4Ch with code 0, and the host's start. DOS has no requests to end.
+#include "host/dos/process.hpp"
+
 #include <stdint.h>
 
 #include "host/byte_keyboard.hpp"
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
+#include "host/dos/file_calls.hpp"
 #include "host/dos/keyboard.hpp"
 #include "host/dos/screen.hpp"
 #include "host/dos/system.hpp"
@@ -15,16 +18,6 @@
 
 namespace host {
 namespace {
-
-constexpr int kIdleSteps = 1000;  // one pass of the pause
-volatile int g_idle_step;         // each idle step stores here, so none is left out
-
-// A handle is the console when it is a character device that is console input or output.
-bool is_console(uint16_t handle) {
-  const dos::Result info = dos::device_information(handle);
-  return !info.failed && (info.value & dos::kDeviceIsCharacter) != 0 &&
-         (info.value & (dos::kDeviceConsoleInput | dos::kDeviceConsoleOutput)) != 0;
-}
 
 class DosProcess final : public Process {
  public:
@@ -40,9 +33,7 @@ class DosProcess final : public Process {
   // One pass of idle steps for each millisecond asked; how long a pass takes depends on the
   // processor.
   std::optional<FailureKind> pause_ms(int ms) override {
-    for (int pass = 0; pass < ms; ++pass) {
-      for (int step = 0; step < kIdleSteps; ++step) g_idle_step = step;
-    }
+    dos::pause_ms(ms);
     return std::nullopt;
   }
   void hold_requests(bool) override {}
@@ -106,20 +97,8 @@ void keep_standard_streams() {
 Streams standard_streams() {
   const Handle in = g_closed[0] ? kNoHandle : 0;
   const Handle out = g_closed[1] ? kNoHandle : 1;
-  return Streams{in, out, in != kNoHandle && is_console(0), out != kNoHandle && is_console(1)};
-}
-
-constexpr uint8_t kLeastMinor = 10;  // DOS 2.10
-
-// DOS 1.x ends at once and silently; a DOS older than 2.10 says so. Neither clears the screen.
-void test_version() {
-  const dos::Version v = dos::version();
-  if (v.major <= 1) dos::terminate_old();  // DOS 1.x (0 there) knows neither AH=4Ch nor handles
-  if (v.major == 2 && v.minor < kLeastMinor) {
-    static const char kTooOld[] = "Requires DOS 2.10 or later\r\n";
-    (void)dos::write(1, kTooOld, sizeof kTooOld - 1);
-    dos::terminate(0);
-  }
+  return Streams{in, out, in != kNoHandle && dos::is_console(0),
+                 out != kNoHandle && dos::is_console(1)};
 }
 
 }  // namespace
@@ -127,7 +106,7 @@ void test_version() {
 // The version test first, then the standard streams kept; the handlers are taken before the
 // screen and the keyboard are.
 Host start(int, char**) {
-  test_version();
+  dos::test_version();
   keep_standard_streams();
   const Streams streams = standard_streams();
   g_process.start();
@@ -139,3 +118,23 @@ Host start(int, char**) {
 }
 
 }  // namespace host
+
+void dos::pause_ms(int ms) {
+  constexpr int kIdleSteps = 1000;  // one pass of the pause
+  volatile int idle_step = 0;       // each idle step stores here, so none is left out
+  for (int pass = 0; pass < ms; ++pass) {
+    for (int step = 0; step < kIdleSteps; ++step) idle_step = step;
+  }
+  (void)idle_step;
+}
+
+void dos::test_version() {
+  constexpr uint8_t kLeastMinor = 10;  // DOS 2.10
+  const dos::Version v = dos::version();
+  if (v.major <= 1) dos::terminate_old();  // DOS 1.x (0 there) knows neither AH=4Ch nor handles
+  if (v.major == 2 && v.minor < kLeastMinor) {
+    static const char kTooOld[] = "Requires DOS 2.10 or later\r\n";
+    (void)dos::write(1, kTooOld, sizeof kTooOld - 1);
+    dos::terminate(0);
+  }
+}

@@ -1,5 +1,6 @@
 // The screen on DOS: the BIOS video services (INT 10h) on the active page of the text mode
-// that the tool finds. A graphics mode is switched to a text mode at the first screen
+// that the tool finds, at its size: 40, 80 or 132 columns, the console wrapping its lines at
+// that width. A graphics mode is switched to a text mode at the first screen
 // operation; the cursor is hidden from then on and shown again in its old shape at the
 // hand-back, where the output left it.
 #include "host/dos/screen.hpp"
@@ -19,14 +20,10 @@ constexpr uint8_t kMonoGraphics = 0x0F;
 constexpr uint16_t kEquipment = 0x10;  // BIOS data area: bits 4-5 = 11b, a monochrome display
 constexpr uint16_t kMonochromeDisplay = 0x30;
 
-bool is_text_mode(uint8_t mode) {
-  return mode <= 3 || mode == kMonoText;
-}
-
 // The text mode that stands in for a graphics mode: monochrome on a monochrome display.
 uint8_t text_mode_for_graphics(uint8_t mode) {
   const uint16_t equipment = dos::peek16(dos::kBiosData, kEquipment);
-  if (mode == kMonoGraphics || (equipment & kMonochromeDisplay) == kMonochromeDisplay) {
+  if ((mode & 0x7F) == kMonoGraphics || (equipment & kMonochromeDisplay) == kMonochromeDisplay) {
     return kMonoText;
   }
   return kColourText;
@@ -42,7 +39,7 @@ class BiosScreen final : public Screen {
     const bios::VideoMode mode = bios::video_mode();
     page_ = mode.page;
     shape_ = bios::cursor(page_);
-    if (is_text_mode(mode.mode)) {
+    if (bios::is_text_mode(mode.mode)) {
       size_ = usable_size({bios::text_rows(), mode.columns});
     } else {
       graphics_ = true;

@@ -5,6 +5,8 @@
 // the program and SP near 0xFFFE; nothing else is promised: the direction flag, .bss and the
 // upper halves of the 32-bit registers may hold anything.
         .code16
+        .set    __report_stack_size, 0x400
+
         .section .text.dos_start, "ax", @progbits
         .globl _start
 _start:
@@ -36,6 +38,7 @@ _start:
         movw    2, %ax
         movw    %cs, %dx
         subw    %dx, %ax
+dos_memory_test:                          // where the out-of-memory report says it failed
         cmpw    $__memory_paragraphs, %ax
         jb      .Lno_memory
         // A stack of our own above .bss; ESP's upper half 0, as 32-bit addressing uses all of it.
@@ -51,6 +54,9 @@ _start:
         movw    $__memory_paragraphs, %bx
         movb    $0x4a, %ah
         int     $0x21
+        // DOS, or a program that chains INT 21h, may have changed the upper halves.
+        movzwl  %sp, %esp
+        xorl    %ebp, %ebp
         pushl   $0                      // argv
         pushl   $0                      // argc
         calll   main
@@ -58,6 +64,24 @@ _start:
         int     $0x21
 
 .Lno_memory:
+        // AX paragraphs, under 64 KB. The report runs on a stack at the top of the block when
+        // it holds 1 KB past the image, else on the stack that DOS gave; .bss is not there.
+        movzwl  %sp, %esp
+        shlw    $4, %ax
+        movw    %ax, %dx
+        subw    $__image_end, %dx
+        jb      1f
+        cmpw    $__report_stack_size, %dx
+        jb      1f
+        andw    $0xfffc, %ax
+        movzwl  %ax, %esp
+1:      xorl    %ebp, %ebp
+        pushl   $dos_memory_test
+        calll   dos_out_of_memory
+
+        // A program without a report of its own (the test programs) says so plainly.
+        .weak   dos_out_of_memory
+dos_out_of_memory:
         movw    $.Lno_memory_text, %dx
         movb    $0x09, %ah              // DS:DX text ended by '$'
         int     $0x21

@@ -26,7 +26,7 @@ lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; do
 new_start() {
   C=$root/$1
   mkdir -p "$C"
-  cp "$build/TIERSYNC.COM" "$programs"/{KEYS,TIMEKEY,SCRDUMP,I24,PROBE,INPOS}.COM "$C/"
+  cp "$build/TIERSYNC.COM" "$programs"/{KEYS,TIMEKEY,SCRDUMP,I24,PROBE,INPOS,UPPER}.COM "$C/"
   lines A 1 18 >"$C/PWRD18"
   lines A 1 24 >"$C/PWRD24"
   printf 'y' >"$C/Y.TXT"
@@ -95,7 +95,20 @@ bat 'PROBE MODE 01' 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' 'SCRDUMP COL40.SCR'
 bat 'PROBE MODE 03 50' 'PROBE SCREEN' 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' 'SCRDUMP ROW50.SCR'
 bat 'PROBE MODE 12' 'C:\TIERSYNC.COM' 'SCRDUMP GR12.SCR'
 bat 'PROBE MODE 0F' 'C:\TIERSYNC.COM' 'SCRDUMP GR0F.SCR'
+# Text modes beyond 0-3 and 7: set keeping the video memory (bit 7), and the S3's 132 columns.
+text_modes=('83 50:83 80 50' '81:81 40 25' '87:87 80 25' '55:55 132 25' '54:54 132 43')
+for entry in "${text_modes[@]}"; do
+  bat "PROBE MODE ${entry%%:*}" 'PROBE SHAPE 03 05' 'C:\TIERSYNC.COM' "SCRDUMP T${entry:0:2}.SCR"
+done
 bat 'PROBE MODE 03'
+
+# Too little memory for .bss and the stack (LOADFIX leaves about 30 KB): the out-of-memory
+# report at the stub's memory test; on the console its key wait, which TIMEKEY's key ends.
+case_dir LOWMEM
+cp "$C/PWRD18" "$C/LOWMEM/PWRD"
+bat 'loadfix -600 C:\TIERSYNC.COM PWRD >LOW.OUT' 'PROBE STATE LOWR.TXT'
+bat 'PROBE SHAPE 03 05' 'cls' 'KEYS 1E:61' 'TIMEKEY 12 31:4E 10:51' 'loadfix -600 C:\TIERSYNC.COM PWRD'
+bat 'SCRDUMP LOW.SCR' 'PROBE KEY LOWK.TXT 1' 'PROBE STATE LOWC.TXT'
 
 # Keys from the BIOS buffer: keys without a character, Alt-Y, Ctrl-Break, Ctrl-C, Esc, Enter,
 # Backspace, Alt-N, and E0h typed as a character never answer; n does, and the key after it
@@ -159,6 +172,17 @@ for name in "${same_names[@]}"; do
   bat "C:\\TIERSYNC.COM $name <C:\\Y.TXT >O$i.TXT" "copy LEVELLIM.LST L$i.TXT >NUL"
 done
 bat 'C:\TIERSYNC.COM SUB\LEVELLIM.LST <C:\Y.TXT >OTHER.TXT'
+# A folder written with an empty extension (NOEXTDIR.) is the folder itself, overlong or with
+# blanks after the dot too; the list there holds 60 lines, which would convert.
+case_dir NOEXTDIR
+lines L 1 60 >"$C/NOEXTDIR/LEVELLIM.LST"
+noext_names=('..\NOEXTDIR.\LEVELLIM.LST' '\NOEXTDIR.\LEVELLIM.LST' 'C:\NOEXTDIR.\.\levellim.lst'
+  '..\NOEXTDIRXX.\LEVELLIM.LST' '.\..\NOEXTDIR. \LEVELLIM.LST' 'c:..\noextdir.\levellim.lst')
+i=0
+for name in "${noext_names[@]}"; do
+  i=$((i + 1))
+  bat "C:\\TIERSYNC.COM $name <C:\\Y.TXT >O$i.TXT" "copy LEVELLIM.LST L$i.TXT >NUL"
+done
 
 # Critical errors through I24.COM (DOSBox never raises INT 24h itself). A write-protect error
 # at the cut of the conversion's closing: the error, the list as it was, the disk reset, and
@@ -182,6 +206,10 @@ for entry in "${crit_cases[@]}"; do
   bat "cd T$i" "I24 ${entry%%:*} 1" 'C:\TIERSYNC.COM ..\PWRD24 <C:\Y.TXT' "SCRDUMP ..\\T$i.SCR"
   bat "I24 REPORT ..\\T$i.TXT" 'cd ..'
 done
+# A write-protect error at the cut of the ending's closing: the report names the cut's own
+# call, the zero-byte write.
+mkdir -p "$C/CRIT/T0"
+bat 'cd T0' 'I24 00 3F 0' 'C:\TIERSYNC.COM ..\PWRD24 <C:\Y.TXT' 'SCRDUMP ..\CUTEND.SCR' 'cd ..'
 bat 'I24 00 3F' 'C:\TIERSYNC.COM PWRD18 <C:\Y.TXT >UNARMED.OUT' 'I24 REPORT UNARMED.TXT'
 bat 'PROBE STATE SEGMENT.TXT'
 
@@ -232,6 +260,25 @@ bat 'PROBE KEY WK.TXT 1' 'PROBE STATE W.TXT' 'echo end>END.TXT'
 "$here/dosbox-run.sh" -t 60 -x "$mount_w2" "$C"
 rc_w2=$?
 W2=$C
+
+# --- the upper halves of the 32-bit registers, lost across BIOS and DOS calls: one start -------
+# UPPER.COM chains INT 10h, 16h or 21h and changes one register's upper half after each call.
+# Each run must end as a run without the hook: Done!, the list, the cursor in its old shape.
+# (A tool that kept a pointer in such a register could hang here: the start is bounded.)
+new_start u
+upper_cases=('10 EAX' '10 EBX' '10 ECX' '10 EDX' '10 ESI' '16 EAX' '16 EBX' '16 ECX' '16 EDX'
+  '16 ESI' '16 EDI' '21 EAX' '21 EBX' '21 ECX' '21 EDX' '21 ESI' '21 EDI' '10 EDI')
+cp "$C/PWRD18" "$C/PWRD"
+i=0
+for entry in "${upper_cases[@]}"; do
+  i=$((i + 1))
+  bat 'PROBE SHAPE 03 05' 'KEYS 15:79' "UPPER $entry" 'C:\TIERSYNC.COM PWRD' "UPPER ${entry%% *} OFF"
+  bat "SCRDUMP U$i.SCR" "copy LEVELLIM.LST U$i.LST >NUL" 'del LEVELLIM.LST'
+done
+bat 'echo end>END.TXT'
+"$here/dosbox-run.sh" -t 60 "$C"
+rc_u=$?
+U=$C
 
 # --- judging -----------------------------------------------------------------------------
 . "$here/judge.sh"
@@ -337,10 +384,41 @@ begin "a graphics mode (12h) gives way to 80 x 25 colour text at the first scree
   [ "$(tr -d '\r' <MODES/GR12.SCR | sed -n 3p)" = "T${USAGE[0]}$(printf '%*s' $((80 - ${#USAGE[0]})) '')" ] &&
   pass || fail "$(head -3 MODES/GR12.SCR | tr -d '\r' | tr '\n' '/')"
 
+begin "text modes set keeping the memory (83h, 81h, 87h) and of 132 columns (55h, 54h) stay"
+ok=1
+for entry in "${text_modes[@]}"; do
+  read -r mode cols rows <<<"${entry#*:}"
+  if [ "$cols" = 40 ]; then
+    want=("1|${USAGE[0]}|09" "2|${USAGE[1]}|09" "3|${USAGE[2]}|09" "5|${USAGE[4]:0:40}|09" '6| |09'
+      "7|${USAGE[5]:0:40}|09" "8|${USAGE[5]:40}|09")
+    crow=10
+  else
+    mapfile -t want < <(usage_rows 09)
+    crow=8
+  fi
+  expect_screen "MODES/T$mode.SCR" "$mode" "$cols" "$rows" "$crow" 1 '03 05' "${want[@]}" ||
+    { ok=0; head -2 "MODES/T$mode.SCR" 2>/dev/null | tr -d '\r' | sed 's/^/    /'; }
+done
+[ $ok = 1 ] && pass
+
 begin "monochrome graphics (0Fh) gives way to monochrome text (07h)"
 [ "$(line_of MODES/GR0F.SCR MODE)" = "MODE 07 COLUMNS 80 ROWS 25 PAGE 0" ] &&
   [ "$(tr -d '\r' <MODES/GR0F.SCR | sed -n 3p | cut -c1-30)" = "T${USAGE[0]}" ] &&
   pass || fail "$(head -3 MODES/GR0F.SCR | tr -d '\r' | tr '\n' '/')"
+
+# The offset of the stub's memory test, as the ELF file's symbols show it.
+memory_site=$(nm "$build/TIERSYNC.ELF" | awk '$3 == "dos_memory_test" { print toupper(substr($1, 5)) }')
+low_report="Out of memory${REPORT_TAIL}[0-9A-F]{4}:${memory_site:-none}"
+begin "too little memory: the out-of-memory report, redirected, no list"
+tr -d '\r' <LOWMEM/LOW.OUT 2>/dev/null | grep -A1 -x '' | grep -Eqx "$low_report" &&
+  ! grep -q 'Not enough' LOWMEM/LOW.OUT && absent LOWMEM/LEVELLIM.LST && pass ||
+  fail "$(tr -d '\r' <LOWMEM/LOW.OUT 2>/dev/null | tr '\n' '/')"
+begin "too little memory on the console: the report, then the key wait; the Ctrl-Break flag kept"
+scr=$(tr -d '\r' <LOWMEM/LOW.SCR 2>/dev/null | grep '^T' | sed 's/^T//; s/ *$//')
+grep -Eqx "$low_report" <<<"$scr" && grep -qx 'Hit any key to return to system' <<<"$scr" &&
+  expect LOWMEM/LOWK.TXT 'KEY 1051' 'LEFT 0' &&
+  [ "$(line_of LOWMEM/LOWC.TXT SEGMENT | awk '{print $4}')" = "$(line_of LOWMEM/LOWR.TXT SEGMENT | awk '{print $4}')" ] &&
+  pass || fail "$(grep -E 'memory|Hit' <<<"$scr" | tr '\n' '/')"
 
 begin "keys without a character never answer; n does, and the key after it stays"
 expect KEYS/K1.LST "A2${B12}30" && expect KEYS/K1.TXT 'KEY 1579' 'LEFT 0' && pass
@@ -381,6 +459,14 @@ ok=1
 for i in $(seq 1 ${#same_names[@]}); do
   cmp -s SAME/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") &&
     cmp -s SAME/L$i.TXT <(printf 'old\r\n') || { ok=0; echo "    ${same_names[$i - 1]}"; }
+done
+[ $ok = 1 ] && pass || fail "some spellings were not caught"
+
+begin "a folder with an empty extension (NOEXTDIR.\\LEVELLIM.LST): the error, the list unchanged"
+ok=1
+for i in $(seq 1 ${#noext_names[@]}); do
+  cmp -s NOEXTDIR/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") &&
+    cmp -s NOEXTDIR/L$i.TXT <(lines L 1 60) || { ok=0; echo "    ${noext_names[$i - 1]}"; }
 done
 [ $ok = 1 ] && pass || fail "some spellings were not caught"
 
@@ -425,6 +511,11 @@ for entry in "${crit_cases[@]}"; do
 done
 [ $ok = 1 ] && [ -n "$write_site" ] && pass || fail "reports differ (write at $segment:$write_site)"
 
+begin "a write-protect error at the ending's cut: the report names the cut's call"
+row=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 8p)
+row+=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 9p | cut -c2- | sed 's/ *$//')
+[ "$row" = "TPermission denied$REPORT_TAIL$segment:$write_site" ] && pass || fail "$row"
+
 begin "a critical error before the trap is armed: the report in the redirected output"
 expect CRIT/UNARMED.OUT '' "Permission denied$REPORT_TAIL$segment:$write_site" && pass
 
@@ -467,5 +558,20 @@ w_segment=$(line_of W.TXT SEGMENT | awk '{print $2}')
 [ "$rc_w2" = 0 ] && [ -e END.TXT ] &&
   expect W.OUT "$PROMPT" "$WORKING" '' "$ERROR" '' "Disk full$REPORT_TAIL$w_segment:$write_site" &&
   expect WK.TXT 'KEY 1E61' 'LEFT 0' && whole_blocks "$root/w2.img" 2048 && pass
+
+begin "upper halves of EAX to EDI changed across INT 10h, 16h and 21h: every run as without"
+cd "$U" || exit 1
+ok=1
+[ "$rc_u" = 0 ] && [ -e END.TXT ] || { ok=0; echo "    the batch did not end (dosbox-run.sh gave $rc_u)"; }
+i=0
+for entry in "${upper_cases[@]}"; do
+  i=$((i + 1))
+  if ! expect_screen U$i.SCR 03 80 25 4 1 '03 05' "1|$PROMPT|07" "2|$WORKING|07" '3|Done!|07' >/dev/null ||
+    ! cmp -s U$i.LST <(printf 'A2%sA6\r\n' "$B12") 2>/dev/null; then
+    ok=0
+    echo "    INT $entry: $(sed -n 2p U$i.SCR 2>/dev/null | tr -d '\r') / $(tr -d '\r' 2>/dev/null <U$i.LST | head -1)"
+  fi
+done
+[ $ok = 1 ] && pass || fail "some runs changed"
 
 finish

@@ -14,10 +14,6 @@ namespace {
 
 constexpr uint16_t kPageStart = 0x4E;  // BIOS data area: the active page's offset in video memory
 
-bool text_mode(uint8_t mode) {
-  return mode <= 3 || mode == 7;
-}
-
 void dump_rows(dostest::OutFile& out, dos::FarPtr screen, uint8_t rows, uint8_t columns,
                bool characters) {
   for (uint8_t row = 0; row < rows; ++row) {
@@ -50,11 +46,11 @@ int main(int, char**) {
   out.decimal(rows).text(" PAGE ").decimal(m.page).line();
   out.text("CURSOR ").hex(c.row, 2).put(' ').hex(c.column, 2).text(" SHAPE ").hex(c.start, 2);
   out.put(' ').hex(c.end, 2).line();
-  if (!text_mode(m.mode) || m.columns > 132) {
+  if (!bios::is_text_mode(m.mode) || m.columns > 132) {
     out.text("GRAPHICS").line();
   } else {
     dos::FarPtr screen{dos::peek16(dos::kBiosData, kPageStart),
-                       static_cast<uint16_t>(m.mode == 7 ? 0xB000 : 0xB800)};
+                       static_cast<uint16_t>((m.mode & 0x7F) == 7 ? 0xB000 : 0xB800)};
     dump_rows(out, screen, rows, m.columns, true);
     dump_rows(out, screen, rows, m.columns, false);
   }

@@ -1,12 +1,12 @@
-// Failure kinds and their report texts.
-#include "app/failure_text.hpp"
+// The last-resort report's texts and line.
+#include "core/report.hpp"
 
-namespace app {
+namespace core {
 
 using namespace std::string_view_literals;
 
-std::string_view failure_text(core::FailureKind kind) {
-  using K = core::FailureKind;
+std::string_view failure_text(FailureKind kind) {
+  using K = FailureKind;
   switch (kind) {
     case K::kDiskFull:
       return "Disk full"sv;
@@ -52,4 +52,39 @@ std::string_view failure_text(core::FailureKind kind) {
   return "Unprintable error"sv;
 }
 
-}  // namespace app
+namespace {
+
+void append(ReportLine& line, std::string_view text) {
+  for (char c : text) {
+    if (line.size < line.bytes.size()) line.bytes[line.size++] = c;
+  }
+}
+
+// Four hexadecimal digits, upper case.
+void append_hex4(ReportLine& line, unsigned value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    const char digit[1] = {kDigits[(value >> shift) & 0xF]};
+    append(line, std::string_view(digit, 1));
+  }
+}
+
+}  // namespace
+
+ReportLine report_line(Failure failure) {
+  const auto site = static_cast<std::uint32_t>(failure.site);
+  ReportLine line;
+  append(line, failure_text(failure.kind));
+  append(line, " in "sv);
+  append(line, "line "sv);
+  append(line, "No line number in "sv);
+  append(line, "module "sv);
+  append(line, "TIERSYNC"sv);
+  append(line, " at address "sv);
+  append_hex4(line, static_cast<unsigned>(site >> 16));
+  append(line, ":"sv);
+  append_hex4(line, static_cast<unsigned>(site & 0xFFFF));
+  return line;
+}
+
+}  // namespace core
