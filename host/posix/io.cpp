@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "host/requests.hpp"
+
 namespace host::posix {
 namespace {
 
@@ -25,7 +27,7 @@ bool wait_ready(int fd, short events) {
     fd, events, 0
   };
   while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    if (request_cuts_calls()) return false;
+    if (requests().cut_calls()) return false;
   }
   return true;
 }
@@ -84,13 +86,13 @@ FileType type_of_fd(int fd) {
 Result read_some(int fd, void* buf, std::size_t n) {
   // A request that came while the run was busy is acted on at its next call, so a long
   // conversion from a file, whose reads never block, ends within a block.
-  if (request_cuts_calls()) return ended(0);
+  if (requests().cut_calls()) return ended(0);
   for (;;) {
     const ssize_t r = ::read(fd, buf, n);
     if (r >= 0) return {std::nullopt, static_cast<std::size_t>(r)};
     const int err = errno;
     if (err == EINTR) {
-      if (request_cuts_calls()) return ended(0);
+      if (requests().cut_calls()) return ended(0);
       continue;
     }
     if (would_block(err)) {
@@ -111,7 +113,7 @@ Result write_all(int fd, const void* buf, std::size_t n) {
     if (w < 0) {
       const int err = errno;
       if (err == EINTR) {
-        if (request_cuts_calls()) return ended(done);
+        if (requests().cut_calls()) return ended(done);
         continue;
       }
       if (would_block(err)) {
@@ -125,7 +127,7 @@ Result write_all(int fd, const void* buf, std::size_t n) {
     // device took what it could.
     if (w == 0 || (done < n && is_regular(fd))) return {std::nullopt, done};
     // A signal that cut the write after some bytes went out: a request to end stops it here.
-    if (done < n && request_cuts_calls()) return ended(done);
+    if (done < n && requests().cut_calls()) return ended(done);
   }
   return {std::nullopt, done};
 }

@@ -1,6 +1,5 @@
 // The POSIX host's shared pieces: the one table from errno to failure kinds, the read and
-// write loops that every caller on this host uses (EINTR, non-blocking descriptors), and the
-// request to end as the signal handlers file it.
+// write loops that every caller on this host uses (EINTR, non-blocking descriptors).
 #pragma once
 
 #include <cstddef>
@@ -32,12 +31,6 @@ FileType type_of_fd(int fd);
 // never land between two parts of a sequence that a write left half sent.
 void terminal_emergency_restore();
 void terminal_reapply_mode();
-
-// The request to end, as the signal handlers file it: its signal number, or 0.
-int pending_request();
-// Whether a request to end is pending and may cut a call short: the ending does not hold it.
-bool request_cuts_calls();
-void hold_requests(bool hold);
 
 // True once per window resize.
 bool take_resize();

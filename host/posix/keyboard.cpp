@@ -11,6 +11,7 @@
 #include "host/byte_keyboard.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/key_decoder.hpp"
+#include "host/requests.hpp"
 
 namespace host {
 namespace {
@@ -31,7 +32,7 @@ class VtKeyboard final : public Keyboard {
         const int r = poll(&p, 1, KeyDecoder::kEscQuietMs);
         if (r < 0) {
           if (errno != EINTR) return {};
-          if (posix::request_cuts_calls()) return {std::nullopt, FailureKind::kEndRequested};
+          if (requests().cut_calls()) return {std::nullopt, FailureKind::kEndRequested};
           continue;
         }
         if (r == 0) {

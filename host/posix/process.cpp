@@ -18,6 +18,7 @@
 #include "host/posix/screen.hpp"
 #include "host/posix/signals.hpp"
 #include "host/posix/system.hpp"
+#include "host/requests.hpp"
 
 namespace host {
 namespace {
@@ -31,11 +32,11 @@ class PosixProcess final : public Process {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
       if (left.count() <= 0) return std::nullopt;
       if (poll(nullptr, 0, static_cast<int>(left.count())) == 0) return std::nullopt;
-      if (posix::request_cuts_calls()) return FailureKind::kEndRequested;
+      if (requests().cut_calls()) return FailureKind::kEndRequested;
     }
   }
-  void hold_requests(bool hold) override { posix::hold_requests(hold); }
-  int pending_request() override { return posix::pending_request(); }
+  void hold_requests(bool hold) override { requests().hold(hold); }
+  int pending_request() override { return requests().pending(); }
   [[noreturn]] void end(int request) override {
     posix::give_back_signals();
     if (request != 0) posix::die_of(request);

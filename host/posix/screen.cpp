@@ -18,6 +18,7 @@
 
 #include "host/posix/io.hpp"
 #include "host/posix/vt.hpp"
+#include "host/requests.hpp"
 
 namespace host {
 namespace {
@@ -266,7 +267,7 @@ void screen_hand_back() {
   if (screen_present()) {
     // Ending on a request: what waits in the terminal's output queue is thrown away, so the
     // hand-back reaches it without waiting for a reader.
-    if (posix::pending_request() != 0) {
+    if (requests().pending() != 0) {
       g_used = 0;
       tcflush(g_screen_fd, TCOFLUSH);
     }

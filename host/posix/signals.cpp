@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "host/posix/io.hpp"
+#include "host/requests.hpp"
 
 namespace host {
 namespace {
@@ -56,15 +57,12 @@ constexpr std::array kRules = {
 };
 
 volatile std::sig_atomic_t g_resized = 0;
-// The request to end: the first terminating signal counts. Set only by the handlers.
-volatile std::sig_atomic_t g_request = 0;
-bool g_hold = false;
 bool g_taken = false;
 std::array<struct sigaction, NSIG> g_saved{};
 std::array<bool, NSIG> g_changed{};
 
 void on_terminate(int sig) {
-  if (g_request == 0) g_request = sig;
+  requests().file(sig);
 }
 
 void on_resize(int) {
@@ -173,18 +171,6 @@ bool take_resize() {
   if (g_resized == 0) return false;
   g_resized = 0;
   return true;
-}
-
-int pending_request() {
-  return g_request;
-}
-
-bool request_cuts_calls() {
-  return g_request != 0 && !g_hold;
-}
-
-void hold_requests(bool hold) {
-  g_hold = hold;
 }
 
 }  // namespace posix

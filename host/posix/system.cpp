@@ -15,6 +15,7 @@
 #include "host/posix/case_search.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/names.hpp"
+#include "host/requests.hpp"
 
 namespace host {
 namespace {
@@ -53,7 +54,7 @@ int open_after_lease(const char* path, int refusal) {
     }
     const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 || (errno != EWOULDBLOCK && errno != EAGAIN)) return fd;
-    if (poll(nullptr, 0, kLeasePollMs) < 0 && errno == EINTR && posix::request_cuts_calls()) {
+    if (poll(nullptr, 0, kLeasePollMs) < 0 && errno == EINTR && requests().cut_calls()) {
       return -1;
     }
   }
@@ -105,7 +106,7 @@ class PosixSystem final : public System {
     // A FIFO without a writer blocks the opening; a request to end cuts it short, and any
     // other signal only repeats it.
     while ((fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-      if (posix::request_cuts_calls()) return {FailureKind::kEndRequested};
+      if (requests().cut_calls()) return {FailureKind::kEndRequested};
     }
     if (fd < 0) return refused(errno);
     return opened(fd);
@@ -113,7 +114,7 @@ class PosixSystem final : public System {
 
   Result open_list(const char* name) override {
     const int fd = open_list_fd(name);
-    if (fd < 0 && errno == EINTR && posix::request_cuts_calls()) {
+    if (fd < 0 && errno == EINTR && requests().cut_calls()) {
       return {FailureKind::kEndRequested};
     }
     if (fd < 0) return refused(errno);

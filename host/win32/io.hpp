@@ -36,14 +36,9 @@ bool is_console(Handle h);
 // For a crash: the console's cursor and keyboard mode back, with no failure to report.
 void console_emergency_restore();
 
-// Files a request to end: the console event number plus one. The first request counts. Safe
-// from any thread: the control handler runs on one of its own.
+// Files a request to end from the control handler's thread: the console event number plus
+// one.
 void file_request(int request);
-// The request to end that was filed, or 0.
-int pending_request();
-// Whether a request to end is pending and may end a wait: the ending does not hold it.
-bool request_cuts_calls();
-void hold_requests(bool hold);
 
 // Whether standard output h is the console: a console handle that may be written, a
 // write-only one (cmd's >CON or >CONOUT$) included. One that cannot be written is redirected

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "host/requests.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/key_decoder.hpp"
 
@@ -23,9 +24,9 @@ class ConsoleKeyboard final : public Keyboard {
         --left_;
         return {byte_, std::nullopt};
       }
-      if (win32::request_cuts_calls()) return {std::nullopt, FailureKind::kEndRequested};
+      if (requests().cut_calls()) return {std::nullopt, FailureKind::kEndRequested};
       // A request that the ending holds (a close during the last key wait) ends the wait too.
-      if (win32::pending_request() != 0) return {};
+      if (requests().pending() != 0) return {};
       const DWORD waited = WaitForSingleObject(in_, kWaitSliceMs);
       if (waited == WAIT_TIMEOUT) continue;
       if (waited != WAIT_OBJECT_0) return {};  // the console went away

@@ -10,6 +10,7 @@
 
 #include "host/byte_keyboard.hpp"
 #include "host/host.hpp"
+#include "host/requests.hpp"
 #include "host/win32/command_line.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/keyboard.hpp"
@@ -31,11 +32,11 @@ class Win32Process final : public Process {
       const ULONGLONG now = GetTickCount64();
       if (now >= until) return std::nullopt;
       Sleep(static_cast<DWORD>(until - now < kPauseSliceMs ? until - now : kPauseSliceMs));
-      if (win32::request_cuts_calls()) return FailureKind::kEndRequested;
+      if (requests().cut_calls()) return FailureKind::kEndRequested;
     }
   }
-  void hold_requests(bool hold) override { win32::hold_requests(hold); }
-  int pending_request() override { return win32::pending_request(); }
+  void hold_requests(bool hold) override { requests().hold(hold); }
+  int pending_request() override { return requests().pending(); }
   [[noreturn]] void end(int request) override {
     win32::give_back_signals();
     if (request != 0) win32::die_of(request);

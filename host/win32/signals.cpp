@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+#include "host/requests.hpp"
 #include "host/win32/io.hpp"
 
 namespace host::win32 {
@@ -17,10 +18,6 @@ namespace {
 constexpr DWORD kEndingAllowanceMs = 4500;
 
 std::atomic<bool> g_ended{false};  // the ending has handed the console back
-// The request to end: the first console event that asks for it counts. Filed by the control
-// handler, which runs on a thread of its own, and read by the main thread.
-std::atomic<int> g_request{0};
-bool g_hold = false;  // the main thread's own: the ending holds requests
 bool g_taken = false;
 UINT g_saved_error_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_saved_filter = nullptr;
@@ -83,20 +80,7 @@ void die_of(int) {
 }
 
 void file_request(int request) {
-  int none = 0;
-  g_request.compare_exchange_strong(none, request);
-}
-
-int pending_request() {
-  return g_request.load();
-}
-
-bool request_cuts_calls() {
-  return !g_hold && g_request.load() != 0;
-}
-
-void hold_requests(bool hold) {
-  g_hold = hold;
+  requests().file(request);
 }
 
 }  // namespace host::win32

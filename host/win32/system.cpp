@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "host/requests.hpp"
 #include "host/win32/failure_codes.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/names.hpp"
@@ -161,7 +162,7 @@ class WindowsSystem final : public System {
   // console arrives on a thread of its own, and the run ends within a block. A write is not
   // cut short, so a line being stored across a block is finished before the run ends.
   Result read(Handle h, void* buf, std::size_t n) override {
-    if (win32::request_cuts_calls()) return {FailureKind::kEndRequested};
+    if (requests().cut_calls()) return {FailureKind::kEndRequested};
     DWORD got = 0;
     Result r;
     if (ReadFile(native(h), buf, static_cast<DWORD>(n), &got, nullptr)) {

@@ -1,0 +1,11 @@
+// The run's request register.
+#include "host/requests.hpp"
+
+namespace host {
+
+Requests& requests() {
+  static constinit Requests register_;
+  return register_;
+}
+
+}  // namespace host
