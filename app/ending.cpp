@@ -99,11 +99,17 @@ void Ending::end_on_request() {
   finish();
 }
 
-// Gives the console and the handlers back as they were at start-up, and ends the process.
+// Gives the console and the handlers back as they were at start-up, and ends the process. A
+// screen that was lost is drawn again first, for a run that ends of itself; a request to end,
+// one that cuts the drawing short included, goes straight to the hand-back, as the terminal
+// may take no output at all.
 void Ending::finish() {
   closing_ = true;  // nothing that comes now can end the run another way
+  if (process_.pending_request() == 0) {
+    process_.hold_requests(false);
+    console_.redraw_if_lost();
+  }
   process_.hold_requests(true);
-  console_.redraw_if_lost();
   screen_.hand_back();
   process_.end(process_.pending_request());
   // cppcheck-suppress unreachableCode

@@ -18,6 +18,7 @@ void ListWriter::open(const char* name) {
     core::signal_failure(*opened.failure, site_of(opened.address, Site::kOpenList));
   }
   handle_ = opened.handle;
+  whole_lines_ = sys_.type_of(handle_) == host::FileType::kPipe;
   cut_pending_ = true;
   used_ = 0;
 }
@@ -37,26 +38,41 @@ std::optional<Failure> ListWriter::cut(host::Handle h) {
   return std::nullopt;
 }
 
-// Writes the buffer as one block. The buffer counts as empty from the moment the write
-// begins, so its bytes are never written twice. A block that a full disk takes only in part
-// closes the file at once, and nothing more is written to it. A request to end that cuts the
-// write short leaves the bytes not yet written in the buffer, and is acted on once the line
-// being stored is whole, so the ending's closing writes every line composed before it.
+// How much of the buffer a block write takes: all of it, but for a pipe only its whole
+// lines, the unfinished one kept for the next block, so that a reader stopped at any point
+// holds whole lines. A line longer than the buffer goes in pieces all the same.
+std::size_t ListWriter::block_size() const {
+  if (!whole_lines_) return used_;
+  std::size_t n = used_;
+  while (n > 0 && buffer_[n - 1] != '\n') --n;
+  return n > 0 ? n : used_;
+}
+
+// Keeps the bytes from k on at the buffer's start.
+void ListWriter::keep_from(std::size_t k) {
+  used_ -= k;
+  std::memmove(buffer_, buffer_ + k, used_);
+}
+
+// Writes a block of the buffer. A failed write empties the buffer, so its bytes are never
+// written twice, and a block that a full disk takes only in part closes the file at once:
+// nothing more is written to it. A request to end that cuts the write short leaves the bytes
+// not yet written in the buffer; the run ends once the line being stored is whole, so the
+// ending's closing writes every line composed before it.
 std::optional<Failure> ListWriter::write_out(host::Handle h) {
-  const std::size_t n = used_;
-  used_ = 0;
+  const std::size_t n = block_size();
   if (n == 0) return std::nullopt;
   const host::Result wrote = write_whole(sys_, h, buffer_, n);
   if (wrote.failure == FailureKind::kEndRequested) {
-    used_ = n - wrote.count;
-    std::memmove(buffer_, buffer_ + wrote.count, used_);
-    // A second request that again lets nothing through is acted on at once: the ending's
-    // closing writes what the buffer holds.
-    if (end_requested_ && wrote.count == 0) end_on_request();
+    keep_from(wrote.count);
     end_requested_ = true;
     return std::nullopt;
   }
-  if (!wrote.failure) return std::nullopt;
+  if (!wrote.failure) {
+    keep_from(n);
+    return std::nullopt;
+  }
+  used_ = 0;
   if (*wrote.failure == FailureKind::kDiskFull && handle_ == h) {
     handle_ = host::kNoHandle;
     (void)sys_.close(h);  // the failure that gave the file up is the one to report
@@ -68,9 +84,17 @@ std::optional<Failure> ListWriter::write_out(host::Handle h) {
 void ListWriter::put_across(const char* bytes, std::size_t n) {
   while (n > 0) {
     if (used_ == kBlockSize) {
+      const bool requested_before = end_requested_;
       std::optional<Failure> failure = cut(handle_);
       if (!failure) failure = write_out(handle_);
       if (failure) core::signal_failure(failure->kind, failure->site);
+      // A second request that again lets nothing through is acted on at once, and what the
+      // buffer holds is given up: its reader takes nothing. What the reader took so far ends
+      // in whole lines on a pipe.
+      if (requested_before && used_ == kBlockSize) {
+        used_ = 0;
+        end_on_request();
+      }
     }
     const std::size_t room = kBlockSize - used_;
     const std::size_t part = n < room ? n : room;

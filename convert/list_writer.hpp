@@ -109,12 +109,15 @@ class ListWriter {
   void put_across(const char* bytes, std::size_t n);
   [[noreturn]] static void end_on_request();
   std::optional<core::Failure> write_out(host::Handle h);
+  std::size_t block_size() const;
+  void keep_from(std::size_t k);
   std::optional<core::Failure> cut(host::Handle h);
 
   host::System& sys_;
   host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
   bool end_requested_ = false;
+  bool whole_lines_ = false;  // the list is a pipe: each block write ends at a line's end
   // The short-line path needs no room past the block: it copies whole kReadSlack bytes only
   // when the longest such line fits.
   char buffer_[kBlockSize] = {};

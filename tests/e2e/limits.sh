@@ -448,6 +448,86 @@ print(how, "within 1 s" if took < 1 else "after %.1f s" % took,
       "hand-back last" if out.endswith(b"\x1b7\x1b[r\x1b8\x1b[0m\x1b[?25h") else "no hand-back at the end")
 PY
 
+# After a stop and continue the screen counts as lost; a request to end that comes while the
+# terminal takes no output must not wait for it to be drawn again. stop_cont.py runs the tool
+# on a pty, waits for a text, stops and continues it, stops reading, and sends SIGTERM, and
+# SIGTERM again a second later if it still runs; then it reads what the tool left.
+cat >"$ROOT/stop_cont.py" <<'PY'
+import os, pty, select, signal, struct, sys, termios, fcntl, time
+# argv: rows cols wait_for keys tool args...
+rows, cols, wait_for, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+argv = sys.argv[5:]
+pid, fd = pty.fork()
+if pid == 0:
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    os.execv(argv[0], argv)
+out = b""
+def read_some(timeout):
+    global out
+    r, _, _ = select.select([fd], [], [], timeout)
+    if not r:
+        return False
+    try:
+        out += os.read(fd, 65536)
+    except OSError:
+        return False
+    return True
+start = time.monotonic()
+if keys:
+    time.sleep(0.2)
+    os.write(fd, keys.encode())
+while wait_for.encode() not in out and time.monotonic() - start < 10:
+    read_some(0.05)
+while read_some(0.2):
+    pass
+os.kill(pid, signal.SIGSTOP)
+time.sleep(0.1)
+os.kill(pid, signal.SIGCONT)
+time.sleep(0.3)                  # nobody reads the terminal from here on
+def ended_within(seconds):
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        done, st = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return st
+        time.sleep(0.02)
+    return None
+before = len(out)
+os.kill(pid, signal.SIGTERM)
+status = ended_within(1)
+when = "after the first request"
+if status is None:
+    os.kill(pid, signal.SIGTERM)
+    status = ended_within(1)
+    when = "after the second request"
+if status is None:
+    when = "still running"
+    os.kill(pid, signal.SIGKILL)
+    status = ended_within(5)
+while read_some(0.1) and len(out) < 50_000_000:
+    pass
+how = "killed by %d" % os.WTERMSIG(status) if status is not None and os.WIFSIGNALED(status) else "status %s" % status
+print(how, when, "little more written" if len(out) - before < 4096 else "%d bytes more" % (len(out) - before),
+      "hand-back last" if out.endswith(b"\x1b7\x1b[r\x1b8\x1b[0m\x1b[?25h") else "no hand-back at the end")
+PY
+# Each row: the wait | the text it is in once shown | the keys typed | the PWRD | the tool's
+# prefix (prlimit for the key wait after a full disk's report).
+while IFS='|' read -r wait text keys pwrd prefix; do
+  begin "a request to end after a stop and continue, in $wait, the terminal taking no output"
+  rm -f PWRD LEVELLIM.LST
+  case $pwrd in
+    fifo) mkfifo PWRD ;;
+    lines) lines F 1 24 >PWRD ;;
+  esac
+  # shellcheck disable=SC2086 # the prefix is words, or none
+  python3 "$ROOT/stop_cont.py" 200 400 "$text" "$keys" $prefix "$T" PWRD >st
+  expect_file st 'killed by 15 after the first request little more written hand-back last\n' && pass
+done <<ROWS
+the question|(Y/N)?||lines|
+a blocked FIFO opening|Working|y|fifo|
+the last-resort key wait|Hit any key|y|lines|$(command -v prlimit) --fsize=0
+ROWS
+
 begin "a request to end in the pause before the last-resort key wait ends the run at once"
 lines F 1 24 >PWRD
 python3 "$ROOT/pty_run.py" 25 80 "Hit any key" 0.05 y "$(command -v prlimit)" --fsize=0 "$T" PWRD >st
@@ -496,11 +576,12 @@ begin "a request to end in a blocked block write to a FIFO list: every whole lin
 for _ in $(seq 1 5000); do lines F 1 18; done >PWRD
 mkfifo LEVELLIM.LST
 python3 - "$T" <<'PY' >st
-import os, signal, subprocess, sys, time
+import fcntl, os, signal, struct, subprocess, sys, termios, time
 r = os.open("LEVELLIM.LST", os.O_RDONLY | os.O_NONBLOCK)
 p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
 p.stdin.write(b"y"); p.stdin.flush()
 time.sleep(0.5)                  # the pipe fills, and the tool's block write blocks
+held = struct.unpack("i", fcntl.ioctl(r, termios.FIONREAD, b"\0" * 4))[0]
 p.send_signal(signal.SIGTERM)
 time.sleep(0.2)
 os.set_blocking(r, True)
@@ -513,8 +594,44 @@ while True:
 p.wait(timeout=5)
 line = b"F2" + b" " * 12 + b"F6\r\n"
 whole = len(got) % len(line) == 0 and got == line * (len(got) // len(line))
-print("status", p.returncode, "whole lines" if whole else "cut inside a line", "beyond the pipe" if len(got) > 65536 else "short")
+print("status", p.returncode, "whole lines" if whole else "cut inside a line", "beyond the pipe" if len(got) > held else "short")
 PY
 expect_file st 'status -15 whole lines beyond the pipe\n' && expect_file out "$PROMPT$WORKING" && pass
+
+# The reader stops for good: a second request ends the run at once, and what the reader finds
+# in the pipe afterwards is whole lines, as each block written to a pipe ends at a line's end.
+begin "two requests to end while a FIFO list's block write waits: ended at once, whole lines"
+for _ in $(seq 1 5000); do lines F 1 18; done >PWRD
+mkfifo LEVELLIM.LST
+python3 - "$T" <<'PY' >st
+import os, signal, subprocess, sys, time
+r = os.open("LEVELLIM.LST", os.O_RDONLY | os.O_NONBLOCK)
+p = subprocess.Popen([sys.argv[1], "PWRD"], stdin=subprocess.PIPE, stdout=open("out", "wb"))
+p.stdin.write(b"y"); p.stdin.flush()
+time.sleep(0.5)                  # the pipe fills, and the tool's block write blocks
+p.send_signal(signal.SIGTERM)
+time.sleep(0.3)
+p.send_signal(signal.SIGTERM)
+try:
+    p.wait(timeout=0.5)
+    ended = "ended at once"
+except subprocess.TimeoutExpired:
+    ended = "still waiting"
+    p.kill()
+    p.wait()
+got = b""
+while True:
+    try:
+        b = os.read(r, 65536)
+    except BlockingIOError:
+        break
+    if not b:
+        break
+    got += b
+line = b"F2" + b" " * 12 + b"F6\r\n"
+whole = len(got) > 0 and len(got) % len(line) == 0 and got == line * (len(got) // len(line))
+print("status", p.returncode, ended, "whole lines" if whole else "cut inside a line")
+PY
+expect_file st 'status -15 ended at once whole lines\n' && expect_file out "$PROMPT$WORKING" && pass
 
 finish
