@@ -23,8 +23,6 @@ struct CriticalErrorRecord {
 };
 
 inline constexpr uint8_t kCriticalNotDisk = 0x80;  // flags: a character device, or a bad FAT
-inline constexpr uint8_t kCriticalWrite = 0x01;
-inline constexpr uint8_t kCriticalFailAllowed = 0x08;
 inline constexpr uint16_t kCharacterDevice = 0x8000;  // device_attributes
 
 extern "C" volatile CriticalErrorRecord dos_critical_error;

@@ -28,12 +28,10 @@ inline constexpr uint16_t kDeviceIsCharacter =
     0x0080;  // else a file; the bits below are a device's
 inline constexpr uint16_t kDeviceConsoleInput = 0x0001;
 inline constexpr uint16_t kDeviceConsoleOutput = 0x0002;
-inline constexpr uint16_t kDeviceNul = 0x0004;
 
 // Open modes (AH=3Dh): an access mode or'ed with a sharing mode.
 inline constexpr uint8_t kAccessRead = 0x00;
 inline constexpr uint8_t kAccessWrite = 0x01;
-inline constexpr uint8_t kAccessReadWrite = 0x02;
 inline constexpr uint8_t kShareCompatibility = 0x00;
 
 // Seek origins (AH=42h).
