@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Real faults: a disk that fills (tmpfs of 4 KiB in a private mount namespace), files that
 # an ordinary user may not read or write, and refused writes. Needs root; skipped otherwise.
+# Not shared: Wine and DOSBox, run as root here, ignore a file's mode and read-only flag, and
+# each host fills a disk its own way (windows.sh on a tmpfs under Wine, tool.sh on a FAT image).
 . "$(dirname "$0")/lib.sh"
 T="$TOOL"
 if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v setpriv >/dev/null; then
@@ -40,7 +42,7 @@ begin "disk fills during the ending's write-out: the error, then the Disk full r
 lines A 1 24 >"$DIR/PWRD"
 on_small_disk "$DIR/PWRD" y 4096
 expect_file st 'status 0\n' &&
-  expect_file out "$PROMPT$WORKING$ERROR\r\nDisk full in line No line number in module TIERSYNC at address 0003:0040\r\n" &&
+  expect_file out "$PROMPT$WORKING$ERROR\r\nDisk full${REPORT_AT}0003:0040\r\n" &&
   expect_file list '' && pass
 else
   echo "SKIPPED  the disk-full cases: this machine does not allow a private tmpfs mount"

@@ -9,7 +9,7 @@
 T="$TOOL"
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
 command -v prlimit >/dev/null || { echo "skipped: no prlimit"; exit 77; }
-REPORT_TAIL=' in line No line number in module TIERSYNC at address 0003:0040\r\n'
+REPORT_TAIL="${REPORT_AT}0003:0040\r\n"
 
 # The list lines of n records of F1..F18 lines.
 list_of() { for _ in $(seq 1 "$1"); do printf 'F2%sF6\r\n' "$B12"; done; }
