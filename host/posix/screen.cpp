@@ -148,8 +148,9 @@ int sgr_colour(int colour, int base, int bright) {
 
 void pen(std::uint8_t attribute) {
   if (g_pen == attribute) return;
-  put_format(vt::kPenFormat, sgr_colour(attribute & 0x0F, 30, 90),
-             sgr_colour((attribute >> 4) & 0x07, 40, 40));
+  put_format(vt::kPenFormat,
+             sgr_colour(attribute & 0x0F, vt::kSgrForeground, vt::kSgrBrightForeground),
+             sgr_colour((attribute >> 4) & 0x07, vt::kSgrBackground, vt::kSgrBackground));
   g_pen = attribute;
 }
 
