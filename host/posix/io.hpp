@@ -39,11 +39,11 @@ int pending_request();
 bool request_cuts_calls();
 void hold_requests(bool hold);
 
-// True once per window resize.
-bool take_resize();
+// Clears the mark of a window resize: true when there was one since the last call.
+bool clear_resize();
 
-// True once after each continue noted since the last call: the terminal's cursor, pen,
-// cursor visibility and scroll region may all have been changed meanwhile.
-bool take_continued();
+// Clears the mark of a continue: true when there was one since the last call, and the
+// terminal's cursor, pen, cursor visibility and scroll region may all have been changed.
+bool clear_continued();
 
 }  // namespace host::posix
