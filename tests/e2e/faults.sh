@@ -30,10 +30,10 @@ on_small_disk() {
 if unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
 begin "disk fills during the loop: the error, the list holds whole blocks"
 : >"$DIR/PWRD"
-for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
+for _ in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
 on_small_disk "$DIR/PWRD" y 0
 size=$(wc -c <list)
-want=$(for r in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
+want=$(for _ in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
 expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
   [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
   { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }

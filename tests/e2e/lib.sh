@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # TOOL and the texts: for the sourcing scripts
 # The one harness of the end-to-end scripts of every host: a pass/fail tally, byte-exact
 # comparisons that hex-dump both sides on a difference, and the tool's texts.
 # . lib.sh TOOL: each case runs the tool in a scratch directory of its own (begin).

@@ -25,7 +25,7 @@ while IFS='|' read -r name records extra limit tail; do
   want=$( { list_of "$records"; [ "$extra" -ge 6 ] && list_of 1; } | head -c "$limit" | od -An -tx1)
   # Standard output is a pipe, which the limit does not reach.
   printf 'y' | prlimit --fsize="$limit" "$T" PWRD | cat >out; st=${PIPESTATUS[1]}
-  expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR$tail" &&
+  expect_status "$st" 0 && expect_file out "$PROMPT$WORKING$ERROR$tail" &&
     { [ "$(od -An -tx1 LEVELLIM.LST)" = "$want" ] || { fail "list is not the first $limit bytes"; false; }; } && pass
 done <<'ROWS'
 inside a block, the block written in part and the list closed|400|0|4000|

@@ -2,9 +2,11 @@
 # End-to-end cases: the built tool with redirected input and output in scratch directories.
 . "$(dirname "$0")/lib.sh"
 T() { "$TOOL" "$@"; }
+# shellcheck disable=SC2034  # SEP and DEVICES are for shared_cases.sh
 SEP=/
 full_path() { echo "$PWD/$1"; }
 # /dev/tty is refused by its name alone: a run with no terminal cannot even open it.
+# shellcheck disable=SC2034
 DEVICES="/dev/zero /dev/null /dev/tty /dev/urandom"
 
 . "$(dirname "$0")/shared_cases.sh"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # SEP, DEVICES: set by the sourcing script
 # The end-to-end cases that hold alike on every host: the usage bytes, the answers, the
 # redirected streams, the error cases and the list they leave. The script that sources this
 # defines T, which runs the tool of its host with the given words; SEP, the separator that its

@@ -13,12 +13,14 @@ command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
 "$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
 T() { "$WINE_RUN" "$TOOL" "$@"; }
 # Windows separators; the Unix directories are reached through Wine's Z: drive.
+# shellcheck disable=SC2034  # SEP and DEVICES are for shared_cases.sh
 SEP='\'
 full_path() { echo "Z:$PWD/$1"; }
 # A Unix path as Windows names it, on Wine's Z: drive.
 win_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # The DOS device names, which name a device in every directory. (Wine maps COM1 and AUX to a
 # serial device of the Unix host, which may not exist: then the opening fails all the same.)
+# shellcheck disable=SC2034
 DEVICES="NUL CON AUX COM1 nul.txt"
 
 # Wine rebuilds the command line from the Unix words, quoting a word with blanks or a TAB
@@ -174,10 +176,10 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
 
   begin "disk fills during the loop: the error, the list holds whole blocks"
   : >"$DIR/PWRD"
-  for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
+  for _ in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
   on_small_disk "Z:$DIR/PWRD" 0
   size=$(wc -c <list)
-  want=$(for r in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
+  want=$(for _ in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
   expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
     [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
     { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }

@@ -420,10 +420,10 @@ expect_lines KEYS/K2.LST "A2${B12}A6" && expect_lines KEYS/K2.TXT 'KEY 2E03' 'KE
 begin "every bad name of the DOS resolution: the error, no list, exit code 0"
 ok=1
 for i in $(seq 1 ${#bad_names[@]}); do
-  if ! cmp -s BAD/O$i.TXT <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") ||
-    [ "$(line_of BAD/R$i.TXT EXIT)" != 'EXIT 00 POS 00000001' ]; then
+  if ! cmp -s "BAD/O$i.TXT" <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") ||
+    [ "$(line_of "BAD/R$i.TXT" EXIT)" != 'EXIT 00 POS 00000001' ]; then
     ok=0
-    echo "    ${bad_names[$i - 1]}: $(tr -d '\r' <BAD/O$i.TXT 2>/dev/null | tail -1) / $(cat BAD/R$i.TXT 2>/dev/null)"
+    echo "    ${bad_names[$i - 1]}: $(tr -d '\r' <"BAD/O$i.TXT" 2>/dev/null | tail -1) / $(cat "BAD/R$i.TXT" 2>/dev/null)"
   fi
 done
 [ $ok = 1 ] && expect_absent BAD/LEVELLIM.LST && pass || { [ $ok = 1 ] || fail "some names were not refused"; }
@@ -447,16 +447,16 @@ done
 begin "same file by full path, 8.3 overlong spellings too: the error, the list unchanged"
 ok=1
 for i in $(seq 1 ${#same_names[@]}); do
-  cmp -s SAME/O$i.TXT <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") &&
-    cmp -s SAME/L$i.TXT <(printf 'old\r\n') || { ok=0; echo "    ${same_names[$i - 1]}"; }
+  cmp -s "SAME/O$i.TXT" <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") &&
+    cmp -s "SAME/L$i.TXT" <(printf 'old\r\n') || { ok=0; echo "    ${same_names[$i - 1]}"; }
 done
 [ $ok = 1 ] && pass || fail "some spellings were not caught"
 
 begin "a folder with an empty extension (NOEXTDIR.\\LEVELLIM.LST): the error, the list unchanged"
 ok=1
 for i in $(seq 1 ${#noext_names[@]}); do
-  cmp -s NOEXTDIR/O$i.TXT <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") &&
-    cmp -s NOEXTDIR/L$i.TXT <(lines L 1 60) || { ok=0; echo "    ${noext_names[$i - 1]}"; }
+  cmp -s "NOEXTDIR/O$i.TXT" <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") &&
+    cmp -s "NOEXTDIR/L$i.TXT" <(lines L 1 60) || { ok=0; echo "    ${noext_names[$i - 1]}"; }
 done
 [ $ok = 1 ] && pass || fail "some spellings were not caught"
 
@@ -515,10 +515,10 @@ begin "the disk fills in the loop: the error; the list holds whole blocks of the
 mcopy -n -i "$root/e.img" ::FULL/LEVELLIM.LST "$root/full.lst" 2>/dev/null
 size=$(stat -c %s "$root/full.lst" 2>/dev/null || echo 0)
 whole=$((size / 512 * 512))
-want=$(for r in $(seq 1 2000); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$whole" | md5sum)
+want_sum=$(for _ in $(seq 1 2000); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$whole" | md5sum)
 expect_lines FULL.OUT "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" &&
   [ "$whole" -gt 0 ] && [ $((size - whole)) -le 1 ] &&
-  [ "$(head -c "$whole" "$root/full.lst" | md5sum)" = "$want" ] && pass ||
+  [ "$(head -c "$whole" "$root/full.lst" | md5sum)" = "$want_sum" ] && pass ||
   fail "list of $size bytes"
 
 # whole_blocks IMAGE BYTES: the image's LEVELLIM.LST holds BYTES of lines "F2 ... F6" (and,
