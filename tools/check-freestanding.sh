@@ -22,7 +22,7 @@ ld -m elf_i386 -r -o "$out/core.o" "$out"/*.cpp.o
 allowed='^(memcpy|memset|memmove|memcmp|memchr|_ZN4host5startEiPPc)$'
 undefined=$(nm -u "$out/core.o" | awk '{print $2}')
 bad=$(echo "$undefined" | grep -Ev "$allowed" | grep -v '^$' || true)
-echo "core units: ${#units[@]}; undefined: $(echo $undefined)"
+echo "core units: ${#units[@]}; undefined: ${undefined//$'\n'/ }"
 size "$out/core.o"
 if [ -n "$bad" ]; then
   echo "the core needs what no host supplies:" >&2

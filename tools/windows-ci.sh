@@ -9,18 +9,11 @@ step() { printf '\n=== windows: %s (%ds)\n' "$*" "$SECONDS"; }
 jobs=${JOBS:-2}
 
 step "install"
-export DEBIAN_FRONTEND=noninteractive
 # The posix thread model of the cross compiler (GoogleTest needs std::mutex), its objdump and
 # windres, Wine, GoogleTest's sources, tmux for the console, unshare for the full disk, and
 # wrestool (icoutils) for the package check's look at the exe's resources.
-need=(cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest tmux
-      python3 util-linux icoutils)
-missing=()
-for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update
-  apt-get install -y "${missing[@]}"
-fi
+tools/install-missing.sh cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+  googletest tmux python3 util-linux icoutils
 
 step "the Wine prefix"
 tools/wine-run.sh

@@ -22,10 +22,10 @@ struct CriticalErrorRecord {
   uint16_t device_attributes;  // word 4 of the device header at BP:SI: bit 15 a character device
 };
 
-inline constexpr uint8_t kCriticalNotDisk = 0x80;  // flags: a character device, or a bad FAT
-inline constexpr uint8_t kCriticalWrite = 0x01;
-inline constexpr uint8_t kCriticalFailAllowed = 0x08;
+inline constexpr uint8_t kCriticalNotDisk = 0x80;     // flags: a character device, or a bad FAT
 inline constexpr uint16_t kCharacterDevice = 0x8000;  // device_attributes
+// code: a write-protected disk, which file_calls.cpp resets
+inline constexpr uint8_t kWriteProtected = 0x00;
 
 extern "C" volatile CriticalErrorRecord dos_critical_error;
 // The INT 24h entry; not for calling from C++.

@@ -132,7 +132,7 @@ uint8_t current_drive() {
   return static_cast<uint8_t>(ax);
 }
 
-Result current_directory(uint8_t drive, char (&directory)[64]) {
+Result current_directory(uint8_t drive, char (&directory)[host::kDosMaxCurrentDirectory]) {
   uint16_t ax = ah(0x47), dx = drive;
   char* si = directory;
   bool carry;

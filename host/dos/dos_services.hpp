@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "host/dos/far_memory.hpp"
+#include "host/limits.hpp"
 
 namespace dos {
 
@@ -28,12 +29,10 @@ inline constexpr uint16_t kDeviceIsCharacter =
     0x0080;  // else a file; the bits below are a device's
 inline constexpr uint16_t kDeviceConsoleInput = 0x0001;
 inline constexpr uint16_t kDeviceConsoleOutput = 0x0002;
-inline constexpr uint16_t kDeviceNul = 0x0004;
 
 // Open modes (AH=3Dh): an access mode or'ed with a sharing mode.
 inline constexpr uint8_t kAccessRead = 0x00;
 inline constexpr uint8_t kAccessWrite = 0x01;
-inline constexpr uint8_t kAccessReadWrite = 0x02;
 inline constexpr uint8_t kShareCompatibility = 0x00;
 
 // Seek origins (AH=42h).
@@ -70,8 +69,8 @@ SeekResult seek(uint16_t handle, int32_t offset, uint8_t origin);  // AH=42h
 Result close(uint16_t handle);                                     // AH=3Eh
 uint8_t current_drive();                                           // AH=19h: 0 is A:
 // AH=47h: the current directory of a drive (0 the current one, 1 A:) without drive or leading
-// backslash, ended by NUL, into a buffer of 64 bytes.
-Result current_directory(uint8_t drive, char (&directory)[64]);
+// backslash, ended by NUL, into a buffer of host::kDosMaxCurrentDirectory bytes.
+Result current_directory(uint8_t drive, char (&directory)[host::kDosMaxCurrentDirectory]);
 ExtendedError extended_error();             // AH=59h, BX=0 (DOS 3.0 or later)
 void disk_reset();                          // AH=0Dh
 uint8_t flush_and_read_key();               // AX=0C07h: flush, then read without echo

@@ -49,8 +49,7 @@ constexpr bool codes_are_unique() {
 }
 static_assert(codes_are_unique(), "a code listed twice leaves its second row unreachable");
 
-// Critical error codes (DI's low byte at INT 24h).
-constexpr uint8_t kWriteProtected = 0x00;
+// Critical error codes (DI's low byte at INT 24h); kWriteProtected is with the record.
 constexpr uint8_t kUnknownUnit = 0x01;
 constexpr uint8_t kNotReady = 0x02;
 constexpr uint8_t kUnknownMedia = 0x07;

@@ -9,8 +9,6 @@
 namespace dos {
 namespace {
 
-constexpr uint8_t kWriteProtected = 0x00;  // critical error code
-
 // DOS 3.0 and later explain an error by AH=59h; DOS 2.x has only the code in AX.
 uint16_t error_code(uint16_t ax) {
   return version().major >= 3 ? extended_error().code : ax;

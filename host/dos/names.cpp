@@ -3,22 +3,17 @@
 
 #include <stddef.h>
 
+#include "core/upper_case.hpp"
+
 namespace dos {
 namespace {
 
 constexpr std::string_view kColonDevices[] = {
     "KYBD:", "SCRN:", "CONS:", "COM1:", "COM2:", "LPT1:", "LPT2:", "LPT3:", "PIPE:"};
 
-constexpr char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
-}
-
 bool is_colon_device(const char* p, size_t n) {
   for (std::string_view name : kColonDevices) {
-    if (name.size() != n) continue;
-    size_t i = 0;
-    while (i < n && upper(p[i]) == name[i]) ++i;
-    if (i == n) return true;
+    if (core::same_upper_cased({p, n}, name)) return true;
   }
   return false;
 }

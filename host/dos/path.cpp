@@ -58,7 +58,7 @@ bool holds_bad_byte(const char* p, std::size_t n) {
 
 // Appends one byte; false when the full path would grow beyond its limit.
 bool append(DosPath& out, char c) {
-  if (out.size >= kDosPathMax) return false;
+  if (out.size >= host::kDosMaxPath) return false;
   out.bytes[out.size++] = c;
   return true;
 }
@@ -140,7 +140,7 @@ host::Result resolve_full(std::string_view typed, CurrentDirectories& dirs, host
   if (typed.size() > host::kMaxPath) return {FailureKind::kFileNotFound};
   if (names_colon_device(typed)) return {FailureKind::kBadFileName};
   const char drive = dos_path_drive(typed, dirs.current_drive());
-  std::array<char, kDosPathMax> dir{};
+  std::array<char, host::kDosMaxPath> dir{};
   std::size_t dir_size = 0;
   if (!dirs.current_directory(upper_case(drive), dir.data(), dir.size(), dir_size)) {
     return {FailureKind::kDeviceUnavailable};

@@ -6,16 +6,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host/limits.hpp"
 #include "host/path.hpp"
 #include "host/system.hpp"
 
 namespace dos {
 
-inline constexpr std::size_t kDosPathMax = 129;  // longest full path
-
 // A resolved full path, e.g. C:\PCB\MAIN\PWRD. Not NUL-terminated: view() gives the text.
 struct DosPath {
-  std::array<char, kDosPathMax> bytes{};
+  std::array<char, host::kDosMaxPath> bytes{};
   std::size_t size = 0;
   constexpr std::string_view view() const { return {bytes.data(), size}; }
 };
@@ -34,7 +33,7 @@ char dos_path_drive(std::string_view path, char current_drive);
 // the path is a bad file name (out is then unspecified): a wildcard, a control character or
 // one of " + , : ; < = > [ ] | outside the drive colon, a drive that is not a letter, a name
 // with a second dot, a component that begins with a dot and is neither "." nor "..", ".."
-// above the root, or a full path that grows beyond kDosPathMax at any step. A path is never
+// above the root, or a full path that grows beyond host::kDosMaxPath at any step. A path is never
 // cut to a shorter one.
 bool resolve_dos_path(std::string_view path, char current_drive, std::string_view current_dir,
                       DosPath& out);

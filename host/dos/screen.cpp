@@ -51,26 +51,26 @@ class BiosScreen final : public Screen {
   ScreenSize size() const override { return size_; }
 
   void clear(uint8_t attribute) override {
-    take();
+    claim();
     bios::scroll_up(0, attribute, 0, 0, cell(size_.rows), cell(size_.cols));
     place_cursor(1, 1);
   }
 
   void write(int row, int col, std::string_view text, uint8_t attribute) override {
-    take();
+    claim();
     for (char c : text) {
       bios::write_cells(page_, cell(row), cell(col++), static_cast<uint8_t>(c), attribute, 1);
     }
   }
 
   void scroll(uint8_t attribute) override {
-    take();
+    claim();
     bios::scroll_up(1, attribute, 0, 0, cell(size_.rows - 1), cell(size_.cols));
   }
 
   // A full row (col = cols + 1) keeps the cursor on its last column.
   void place_cursor(int row, int col) override {
-    take();
+    claim();
     bios::set_cursor_position(page_, cell(row), cell(col > size_.cols ? size_.cols : col));
   }
 
@@ -82,21 +82,21 @@ class BiosScreen final : public Screen {
   // console moved it there.
   void hand_back() override {
     given_back_ = true;
-    if (!taken_) return;
-    taken_ = false;
+    if (!claimed_) return;
+    claimed_ = false;
     bios::set_cursor_shape(shape_.start, shape_.end);
   }
 
  private:
   // The first screen operation: a graphics mode gives way to text, and the cursor hides.
-  void take() {
-    if (taken_ || given_back_) return;
+  void claim() {
+    if (claimed_ || given_back_) return;
     if (graphics_) {
       bios::set_video_mode(text_mode_);
       page_ = 0;
     }
     bios::set_cursor_shape(bios::kCursorHidden, 0);
-    taken_ = true;
+    claimed_ = true;
   }
 
   ScreenSize size_ = kDefaultScreenSize;
@@ -104,7 +104,7 @@ class BiosScreen final : public Screen {
   bool graphics_ = false;  // the mode found was a graphics mode; text_mode_ replaces it
   uint8_t text_mode_ = kColourText;
   bios::Cursor shape_{};
-  bool taken_ = false;
+  bool claimed_ = false;
   bool given_back_ = false;
 };
 

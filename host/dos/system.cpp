@@ -176,7 +176,7 @@ class DosSystem final : public System, private dos::CurrentDirectories {
   char current_drive() override { return static_cast<char>('A' + dos::current_drive()); }
 
   bool current_directory(char drive, char* out, size_t cap, size_t& size) override {
-    char directory[64];
+    char directory[host::kDosMaxCurrentDirectory];
     const dos::Result got =
         dos::current_directory(static_cast<uint8_t>(drive - 'A' + 1), directory);
     if (got.failed) return false;

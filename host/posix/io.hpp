@@ -32,11 +32,11 @@ FileType type_of_fd(int fd);
 void terminal_emergency_restore();
 void terminal_reapply_mode();
 
-// True once per window resize.
-bool take_resize();
+// Clears the mark of a window resize: true when there was one since the last call.
+bool clear_resize();
 
-// True once after each continue noted since the last call: the terminal's cursor, pen,
-// cursor visibility and scroll region may all have been changed meanwhile.
-bool take_continued();
+// Clears the mark of a continue: true when there was one since the last call, and the
+// terminal's cursor, pen, cursor visibility and scroll region may all have been changed.
+bool clear_continued();
 
 }  // namespace host::posix

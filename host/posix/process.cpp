@@ -132,7 +132,7 @@ Streams standard_streams() {
 Host start(int argc, char** argv) {
   static PosixProcess process;
   posix::keep_standard_streams();
-  posix::take_signals();
+  posix::claim_signals();
   const Streams streams = standard_streams();
   System& sys = posix::system();
   Screen& screen = posix::start_screen(streams);

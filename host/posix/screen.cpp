@@ -117,10 +117,10 @@ void put(std::string_view bytes) {
         return;
       }
     }
-    const std::size_t take = std::min(bytes.size(), g_out.size() - g_used);
-    bytes.copy(g_out.data() + g_used, take);
-    g_used += take;
-    bytes.remove_prefix(take);
+    const std::size_t part = std::min(bytes.size(), g_out.size() - g_used);
+    bytes.copy(g_out.data() + g_used, part);
+    g_used += part;
+    bytes.remove_prefix(part);
   }
 }
 
@@ -128,9 +128,9 @@ void put_blanks(int n) {
   static constexpr std::string_view kBlanks =
       "                                                                ";
   while (n > 0) {
-    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), kBlanks.size());
-    put(kBlanks.substr(0, take));
-    n -= static_cast<int>(take);
+    const std::size_t part = std::min<std::size_t>(static_cast<std::size_t>(n), kBlanks.size());
+    put(kBlanks.substr(0, part));
+    n -= static_cast<int>(part);
   }
 }
 
@@ -149,8 +149,9 @@ int sgr_colour(int colour, int base, int bright) {
 
 void pen(std::uint8_t attribute) {
   if (g_pen == attribute) return;
-  put_format(vt::kPenFormat, sgr_colour(attribute & 0x0F, 30, 90),
-             sgr_colour((attribute >> 4) & 0x07, 40, 40));
+  put_format(vt::kPenFormat,
+             sgr_colour(attribute & 0x0F, vt::kSgrForeground, vt::kSgrBrightForeground),
+             sgr_colour((attribute >> 4) & 0x07, vt::kSgrBackground, vt::kSgrBackground));
   g_pen = attribute;
 }
 
@@ -178,13 +179,13 @@ void hide_cursor() {
 // continue, the cursor is hidden again and the region set again, which homes the cursor, and
 // the pen is forgotten, so the next move and colour are sent whatever was sent before.
 void catch_up() {
-  const bool continued = posix::take_continued();
+  const bool continued = posix::clear_continued();
   if (continued) {
     g_pen = kNoPen;
     g_cursor_hidden = false;
     hide_cursor();
   }
-  if (posix::take_resize() || continued) set_scroll_region();
+  if (posix::clear_resize() || continued) set_scroll_region();
 }
 
 void screen_start(const Streams& streams) {
@@ -220,7 +221,7 @@ void screen_start(const Streams& streams) {
 void screen_clear(std::uint8_t attribute) {
   // The clear hides the cursor and sets the pen and region itself; a continue noted before it
   // only means the cursor must be hidden again. One noted during it is acted on next time.
-  if (posix::take_continued()) g_cursor_hidden = false;
+  if (posix::clear_continued()) g_cursor_hidden = false;
   hide_cursor();
   g_pen = kNoPen;  // the terminal's pen is not known until it is sent
   pen(attribute);
@@ -234,7 +235,7 @@ void screen_clear(std::uint8_t attribute) {
   put(vt::kHome);
   g_row = 1;
   g_col = 1;
-  posix::take_resize();  // the region was just set for the current screen, and every cell drawn
+  posix::clear_resize();  // the region was just set for the current screen, and every cell drawn
 }
 
 void screen_write(int row, int col, std::string_view text, std::uint8_t attribute) {
@@ -333,7 +334,7 @@ void terminal_reapply_mode() {
   if (g_mode_fd >= 0) tcsetattr(g_mode_fd, TCSANOW, &g_single_key);
 }
 
-bool take_continued() {
+bool clear_continued() {
   if (g_continued == 0) return false;
   g_continued = 0;
   return true;

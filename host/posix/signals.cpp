@@ -57,7 +57,7 @@ constexpr std::array kRules = {
 };
 
 volatile std::sig_atomic_t g_resized = 0;
-bool g_taken = false;
+bool g_claimed = false;
 std::array<struct sigaction, NSIG> g_saved{};
 std::array<bool, NSIG> g_changed{};
 
@@ -97,7 +97,7 @@ void install(int sig, void (*handler)(int), int flags) {
   if (sigaction(sig, &sa, nullptr) == 0) g_changed[sig] = true;
 }
 
-void take(int sig, Treatment treatment) {
+void claim(int sig, Treatment treatment) {
   switch (treatment) {
     case Treatment::kIgnore:
       install(sig, SIG_IGN, 0);
@@ -122,17 +122,17 @@ void take(int sig, Treatment treatment) {
 
 namespace posix {
 
-void take_signals() {
-  if (g_taken) return;
-  g_taken = true;
+void claim_signals() {
+  if (g_claimed) return;
+  g_claimed = true;
   g_changed.fill(false);
-  for (const Rule& rule : kRules) take(rule.sig, rule.treatment);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, Treatment::kEnd);
+  for (const Rule& rule : kRules) claim(rule.sig, rule.treatment);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) claim(sig, Treatment::kEnd);
 }
 
 void give_back_signals() {
-  if (!g_taken) return;
-  g_taken = false;
+  if (!g_claimed) return;
+  g_claimed = false;
   // The run is over: a signal that arrives from here on is held, and discarded with the
   // process, so that nothing can change how the finished run ends. The crash signals stay
   // open, so a fault is still a fault.
@@ -167,7 +167,7 @@ void die_of(int sig) {
 
 namespace posix {
 
-bool take_resize() {
+bool clear_resize() {
   if (g_resized == 0) return false;
   g_resized = 0;
   return true;

@@ -6,9 +6,9 @@ namespace host::posix {
 
 // Takes the break keys, the requests to end and the crash signals for the run, saving every
 // disposition it replaces.
-void take_signals();
+void claim_signals();
 
-// Puts back every disposition that take_signals replaced; signals that arrive afterwards are
+// Puts back every disposition that claim_signals replaced; signals that arrive afterwards are
 // held until the process exits. Safe to call twice.
 void give_back_signals();
 

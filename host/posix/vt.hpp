@@ -44,5 +44,10 @@ inline constexpr const char* kScrollRegionFormat = "\x1b[1;%dr";
 inline constexpr const char* kCursorFormat = "\x1b[%d;%dH";
 // Default pen, then a foreground and a background (SGR 0;fg;bg).
 inline constexpr const char* kPenFormat = "\x1b[0;%d;%dm";
+// The SGR codes of the eight colours start here: foreground 30-37, bright foreground 90-97,
+// background 40-47.
+inline constexpr int kSgrForeground = 30;
+inline constexpr int kSgrBrightForeground = 90;
+inline constexpr int kSgrBackground = 40;
 
 }  // namespace host::vt

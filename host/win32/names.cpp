@@ -1,6 +1,8 @@
 // The Windows bad-name rule.
 #include "host/win32/names.hpp"
 
+#include "core/upper_case.hpp"
+
 namespace host {
 namespace {
 
@@ -8,7 +10,8 @@ constexpr std::string_view kWildOrRedirect = "*?<>|";
 constexpr std::string_view kLongPathPrefix = "\\\\?\\";
 
 bool is_drive_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  const char upper = core::upper_case(c);
+  return upper >= 'A' && upper <= 'Z';
 }
 
 bool is_bad_byte(std::string_view name, std::size_t at) {

@@ -98,7 +98,7 @@ bool win32::is_console_output(Handle h) {
 
 Process& win32::start_process() {
   static Win32Process process;
-  win32::take_signals();
+  win32::claim_signals();
   return process;
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kEndingAllowanceMs = 4500;
 
 std::atomic<bool> g_ended{false};  // the ending has handed the console back
-bool g_taken = false;
+bool g_claimed = false;
 UINT g_saved_error_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_saved_filter = nullptr;
 HANDLE g_ending_done = nullptr;
@@ -50,9 +50,9 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-void take_signals() {
-  if (g_taken) return;
-  g_taken = true;
+void claim_signals() {
+  if (g_claimed) return;
+  g_claimed = true;
   g_ended = false;
   // The counterpart of answering the critical-error callback: no box asks to abort, retry or
   // fail, and the failing call reports an error instead.
@@ -63,8 +63,8 @@ void take_signals() {
 }
 
 void give_back_signals() {
-  if (!g_taken) return;
-  g_taken = false;
+  if (!g_claimed) return;
+  g_claimed = false;
   SetErrorMode(g_saved_error_mode);
   SetUnhandledExceptionFilter(g_saved_filter);
   // The control handler stays: until the process exits, a break key is still swallowed, so

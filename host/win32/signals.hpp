@@ -6,9 +6,9 @@ namespace host::win32 {
 
 // Takes the break keys, the requests to end, the critical-error boxes and the crash filter
 // for the run, saving what it replaces.
-void take_signals();
+void claim_signals();
 
-// Puts back what take_signals replaced; the control handler stays and swallows the break
+// Puts back what claim_signals replaced; the control handler stays and swallows the break
 // keys until the process exits. Safe to call twice.
 void give_back_signals();
 

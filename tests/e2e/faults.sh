@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Real faults: a disk that fills (tmpfs of 4 KiB in a private mount namespace), files that
 # an ordinary user may not read or write, and refused writes. Needs root; skipped otherwise.
+# Not shared: Wine and DOSBox, run as root here, ignore a file's mode and read-only flag, and
+# each host fills a disk its own way (windows.sh on a tmpfs under Wine, tool.sh on a FAT image).
 . "$(dirname "$0")/lib.sh"
 T="$TOOL"
 if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v setpriv >/dev/null; then
@@ -28,10 +30,10 @@ on_small_disk() {
 if unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null; then
 begin "disk fills during the loop: the error, the list holds whole blocks"
 : >"$DIR/PWRD"
-for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
+for _ in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
 on_small_disk "$DIR/PWRD" y 0
 size=$(wc -c <list)
-want=$(for r in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
+want=$(for _ in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
 expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
   [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
   { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }
@@ -40,7 +42,7 @@ begin "disk fills during the ending's write-out: the error, then the Disk full r
 lines A 1 24 >"$DIR/PWRD"
 on_small_disk "$DIR/PWRD" y 4096
 expect_file st 'status 0\n' &&
-  expect_file out "$PROMPT$WORKING$ERROR\r\nDisk full in line No line number in module TIERSYNC at address 0003:0040\r\n" &&
+  expect_file out "$PROMPT$WORKING$ERROR\r\nDisk full${REPORT_AT}0003:0040\r\n" &&
   expect_file list '' && pass
 else
   echo "SKIPPED  the disk-full cases: this machine does not allow a private tmpfs mount"

@@ -1,17 +1,30 @@
-# Shared helpers for the end-to-end scripts: a scratch directory per case, byte-exact
-# comparisons that hex-dump both sides on a difference, and a pass/fail tally.
+# shellcheck shell=bash disable=SC2034  # TOOL and the texts: for the sourcing scripts
+# The one harness of the end-to-end scripts of every host: a pass/fail tally, byte-exact
+# comparisons that hex-dump both sides on a difference, and the tool's texts.
+# . lib.sh TOOL: each case runs the tool in a scratch directory of its own (begin).
+# . lib.sh --judge: a DOS batch has already run the cases, and each is judged by the files
+# that it left there; the sourcing script has set root, its scratch directory.
 set -u
-TOOL=$(realpath "$1")
+if [ "${1-}" = --judge ]; then
+  # shellcheck disable=SC2154  # root: set by the sourcing script
+  ROOT=$root
+  JUDGE=1
+else
+  TOOL=$(realpath "$1")
+  ROOT=$(mktemp -d /tmp/tiersync-e2e-XXXXXX)
+  chmod 755 "$ROOT"
+  trap 'rm -rf "$ROOT"' EXIT
+  JUDGE=0
+fi
 PASS=0
 FAIL=0
-ROOT=$(mktemp -d /tmp/tiersync-e2e-XXXXXX)
-chmod 755 "$ROOT"
-trap 'rm -rf "$ROOT"' EXIT
 CASE=""
 
-# Starts a case in a fresh scratch directory, which becomes the current directory.
+# Starts a case; unless judging, in a fresh scratch directory, which becomes the current
+# directory.
 begin() {
   CASE="$1"
+  [ "$JUDGE" = 0 ] || return 0
   DIR="$ROOT/$(printf '%03d' $((PASS + FAIL)))"
   mkdir -p "$DIR"
   chmod 777 "$DIR"
@@ -35,11 +48,11 @@ expect_file() {
   # shellcheck disable=SC2059
   printf "$2" >"$want"
   if [ ! -e "$1" ]; then
-    fail "$1 does not exist"
+    fail "${1#"$ROOT"/} does not exist"
     return 1
   fi
   if ! cmp -s "$1" "$want"; then
-    fail "$1 differs"
+    fail "${1#"$ROOT"/} differs"
     echo "  want:"; od -An -c "$want" | sed 's/^/    /' | head -20
     echo "  got:";  od -An -c "$1" | sed 's/^/    /' | head -20
     return 1
@@ -47,13 +60,34 @@ expect_file() {
   return 0
 }
 
-expect_absent() {
-  if [ -e "$1" ]; then
-    fail "$1 exists"
+# expect_lines FILE LINE...: FILE holds exactly these lines, each ended by CR LF (none: empty).
+expect_lines() {
+  local file=$1 want
+  shift
+  want=$(mktemp "$ROOT/want.XXXXXX")
+  [ $# -eq 0 ] || printf '%s\r\n' "$@" >"$want"
+  if [ ! -e "$file" ]; then
+    fail "${file#"$ROOT"/} does not exist"
+    return 1
+  fi
+  if ! cmp -s "$file" "$want"; then
+    fail "${file#"$ROOT"/} differs"
+    diff <(tr -d '\r' <"$want") <(tr -d '\r' <"$file") | head -20 | sed 's/^/    /'
     return 1
   fi
   return 0
 }
+
+expect_absent() {
+  if [ -e "$1" ]; then
+    fail "${1#"$ROOT"/} exists"
+    return 1
+  fi
+  return 0
+}
+
+# The first line of FILE that begins with PREFIX, without its CR.
+line_of() { tr -d '\r' <"$1" 2>/dev/null | grep -m1 "^$2"; }
 
 expect_status() {
   if [ "$1" != "$2" ]; then
@@ -69,10 +103,23 @@ lines() {
   for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; done
 }
 
-PROMPT='Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?\r\n'
-WORKING='Working... please wait...\r\n'
-DONE='Done!\r\n'
-ERROR='\r\nError while reading file or file not found!\r\n'
+# The tool's texts as lines, without their CR LF (for expect_lines)...
+PROMPT_LINE='Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?'
+WORKING_LINE='Working... please wait...'
+DONE_LINE='Done!'
+ERROR_LINE='Error while reading file or file not found!'
+USAGE_LINES=('Quellgate v1.0 by Tamsrick =)' 'Syntax: TIERSYNC.EXE PWRDPath'
+  'ex.: tiersync c:\pcb\main\pwrd' '' 'This program is used by the Quellgate    '
+  'Run this program every time you change the file PWRD !' '')
+# The last-resort report: its kind, then this, then the address.
+REPORT_AT=' in line No line number in module TIERSYNC at address '
+# ... and as printf formats of the bytes that the tool writes (for expect_file).
+PROMPT="$PROMPT_LINE\r\n"
+WORKING="$WORKING_LINE\r\n"
+DONE="$DONE_LINE\r\n"
+ERROR="\r\n$ERROR_LINE\r\n"
+USAGE_TEXT=$(printf '%s\\r\\n' "${USAGE_LINES[@]//\\/\\\\}")
+# The twelve blanks between the two fields of a list line.
 B12='            '
 
 # with_deadline SECS CMD...: runs CMD (a function too), ended by SIGKILL if it is not done

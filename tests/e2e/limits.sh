@@ -9,7 +9,7 @@
 T="$TOOL"
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
 command -v prlimit >/dev/null || { echo "skipped: no prlimit"; exit 77; }
-REPORT_TAIL=' in line No line number in module TIERSYNC at address 0003:0040\r\n'
+REPORT_TAIL="${REPORT_AT}0003:0040\r\n"
 
 # The list lines of n records of F1..F18 lines.
 list_of() { for _ in $(seq 1 "$1"); do printf 'F2%sF6\r\n' "$B12"; done; }
@@ -25,7 +25,7 @@ while IFS='|' read -r name records extra limit tail; do
   want=$( { list_of "$records"; [ "$extra" -ge 6 ] && list_of 1; } | head -c "$limit" | od -An -tx1)
   # Standard output is a pipe, which the limit does not reach.
   printf 'y' | prlimit --fsize="$limit" "$T" PWRD | cat >out; st=${PIPESTATUS[1]}
-  expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR$tail" &&
+  expect_status "$st" 0 && expect_file out "$PROMPT$WORKING$ERROR$tail" &&
     { [ "$(od -An -tx1 LEVELLIM.LST)" = "$want" ] || { fail "list is not the first $limit bytes"; false; }; } && pass
 done <<'ROWS'
 inside a block, the block written in part and the list closed|400|0|4000|

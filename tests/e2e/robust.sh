@@ -70,7 +70,7 @@ PY
 expect_file out "$PROMPT$WORKING$DONE" && { cmp -s LEVELLIM.LST want || { fail "list differs"; false; }; } && pass
 
 begin "memory does not grow with the number of records"
-for _ in 2; do cat "$ROOT/chunk" "$ROOT/chunk"; done >small
+cat "$ROOT/chunk" "$ROOT/chunk" >small
 for _ in $(seq 200); do cat "$ROOT/chunk"; done >large
 rss() { printf 'y' | /usr/bin/time -f '%M' "$T" "$1" 2>&1 >/dev/null | tail -1; }
 if [ -x /usr/bin/time ]; then

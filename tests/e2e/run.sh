@@ -2,13 +2,17 @@
 # End-to-end cases: the built tool with redirected input and output in scratch directories.
 . "$(dirname "$0")/lib.sh"
 T() { "$TOOL" "$@"; }
+# shellcheck disable=SC2034  # SEP and DEVICES are for shared_cases.sh
 SEP=/
 full_path() { echo "$PWD/$1"; }
 # /dev/tty is refused by its name alone: a run with no terminal cannot even open it.
+# shellcheck disable=SC2034
 DEVICES="/dev/zero /dev/null /dev/tty /dev/urandom"
 
 . "$(dirname "$0")/shared_cases.sh"
 
+# The cases below are this host's own. Each host finds a mixed-case name its own way (here the
+# tool's case search), and DOS names hold no blanks.
 begin "mixed-case path is found; two words name one path"
 mkdir -p Pcb/Main
 lines A 1 18 >Pcb/Main/Pwrd
@@ -19,6 +23,7 @@ printf 'y' | T pwrd extra >out2
 expect_file out1 "$PROMPT$WORKING$DONE" && expect_file first "A2${B12}A6\r\n" &&
   expect_file out2 "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "B2${B12}B6\r\n" && pass
 
+# Windows's file system drops the blanks that end a name (windows.sh), and so does DOSBox.
 begin "trailing blanks stay in the path"
 lines A 1 18 >PWRD
 printf 'y' | T "PWRD  " >out
@@ -51,6 +56,8 @@ printf 'old' >LEVELLIM.LST
 printf 'y' | T /proc/self/mem >out  # reading at offset 0 there fails with EIO
 expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST '' && pass
 
+# Also in windows.sh, not shared: in DOSBox the output is a file that the runner copies out
+# afterwards, and pipes do not run there.
 begin "redirected output refused before the question: the report, exit 0"
 printf 'y' | T PWRD >/dev/full 2>err; st=$?
 expect_status $st 0 && expect_absent LEVELLIM.LST && pass

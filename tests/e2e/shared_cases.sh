@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # SEP, DEVICES: set by the sourcing script
 # The end-to-end cases that hold alike on every host: the usage bytes, the answers, the
 # redirected streams, the error cases and the list they leave. The script that sources this
 # defines T, which runs the tool of its host with the given words; SEP, the separator that its
@@ -9,7 +10,7 @@
 begin "no argument: the usage lines, 197 bytes"
 T </dev/null >out; st=$?
 expect_status $st 0 &&
-  expect_file out 'Quellgate v1.0 by Tamsrick =)\r\nSyntax: TIERSYNC.EXE PWRDPath\r\nex.: tiersync c:\\pcb\\main\\pwrd\r\n\r\nThis program is used by the Quellgate    \r\nRun this program every time you change the file PWRD !\r\n\r\n' &&
+  expect_file out "$USAGE_TEXT" &&
   [ "$(wc -c <out)" -eq 197 ] && expect_absent LEVELLIM.LST && pass
 
 begin "only blanks: the usage lines, no key read"
@@ -55,6 +56,11 @@ expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" &&
 
 begin "missing PWRD, no list before: none created"
 printf 'y' | T nothere >out
+expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+
+# On POSIX a name of no file; on Windows and DOS a drive that does not exist.
+begin "a path on drive Q:, which does not exist, fails at the opening"
+printf 'y' | T 'Q:\PCB\PWRD' >out
 expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
 
 begin "a TAB as the path is a bad name"

@@ -16,7 +16,7 @@ status=$?
 bad=$(grep -l . "$logs"/*.log 2>/dev/null || true)
 runs=$(ls "$logs" | wc -l)
 if [ -n "$bad" ]; then
-  echo "valgrind reported errors:"; cat $bad; exit 1
+  echo "valgrind reported errors:"; cat "$bad"; exit 1
 fi
 echo "valgrind: $runs runs of the tool, no errors"
 exit $status

@@ -13,12 +13,14 @@ command -v wine >/dev/null || { echo "skipped: no wine"; exit 77; }
 "$WINE_RUN" || { echo "skipped: the Wine prefix cannot be made"; exit 77; }
 T() { "$WINE_RUN" "$TOOL" "$@"; }
 # Windows separators; the Unix directories are reached through Wine's Z: drive.
+# shellcheck disable=SC2034  # SEP and DEVICES are for shared_cases.sh
 SEP='\'
 full_path() { echo "Z:$PWD/$1"; }
 # A Unix path as Windows names it, on Wine's Z: drive.
 win_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # The DOS device names, which name a device in every directory. (Wine maps COM1 and AUX to a
 # serial device of the Unix host, which may not exist: then the opening fails all the same.)
+# shellcheck disable=SC2034
 DEVICES="NUL CON AUX COM1 nul.txt"
 
 # Wine rebuilds the command line from the Unix words, quoting a word with blanks or a TAB
@@ -37,6 +39,7 @@ done
 
 # Windows: the tool searches no case; the file system ignores it (here Wine's own lookup on
 # the Unix directory behind Z:).
+# Also in run.sh with POSIX separators, not shared: DOS names hold no blanks.
 begin "mixed-case path is found by the file system; two words name one path"
 mkdir -p Pcb/Main
 lines A 1 18 >Pcb/Main/Pwrd
@@ -66,8 +69,7 @@ lines P 1 18 >pwrd
 wdir="Z:$(printf '%s' "$PWD" | tr / '\\')"
 printf '@"%s\\my dir"\\tiersync.exe pwrd\r\n@"%s\\my "dir\\tiersync.exe\r\n' "$wdir" "$wdir" >part.bat
 printf 'n' | "$WINE_RUN" cmd /c part.bat >out
-usage='Quellgate v1.0 by Tamsrick =)\r\nSyntax: TIERSYNC.EXE PWRDPath\r\nex.: tiersync c:\\pcb\\main\\pwrd\r\n\r\nThis program is used by the Quellgate    \r\nRun this program every time you change the file PWRD !\r\n\r\n'
-expect_file out "$PROMPT$WORKING$DONE$usage" && expect_file LEVELLIM.LST "P2${B12}30\r\n" && pass
+expect_file out "$PROMPT$WORKING$DONE$USAGE_TEXT" && expect_file LEVELLIM.LST "P2${B12}30\r\n" && pass
 
 # Windows: '\' and '/' both separate, '.' and '..' work, and a drive prefix is valid.
 begin "separators, dots and drive prefixes"
@@ -101,10 +103,6 @@ for p in "\\\\?\\$(win_path "$PWD/$long/$long/PWRD")" "$long\\$long\\PWRD" "$(wi
 done
 [ $ok = 1 ] && pass
 
-begin "a drive that does not exist fails at the opening"
-printf 'y' | T 'Q:\PCB\PWRD' >out
-expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
-
 # Windows: the file system drops the blanks that end a name, so this differs from POSIX,
 # where the blanks stay in the name and the opening fails.
 begin "trailing blanks: the file system drops them"
@@ -120,6 +118,8 @@ printf 'y' | "$WINE_RUN" "$PROBE" "serve:tiersync-$$:served" start end:20000 sta
 expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
   expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
 
+# Also in run.sh, not shared: in DOSBox the output is a file that the runner copies out
+# afterwards, and pipes do not run there.
 begin "redirected output refused before the question: exit 0, no list"
 printf 'y' | T PWRD >/dev/full 2>err; st=$?
 expect_status $st 0 && expect_absent LEVELLIM.LST && pass
@@ -176,10 +176,10 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
 
   begin "disk fills during the loop: the error, the list holds whole blocks"
   : >"$DIR/PWRD"
-  for r in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
+  for _ in $(seq 1 400); do lines F 1 18 >>"$DIR/PWRD"; done
   on_small_disk "Z:$DIR/PWRD" 0
   size=$(wc -c <list)
-  want=$(for r in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
+  want=$(for _ in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
   expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
     [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
     { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }
@@ -190,11 +190,11 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
   # Windows refuses the write-out (0003:0040). Wine refuses the cut before it (0003:0030):
   # its SetEndOfFile writes a byte past the new end and cuts it off again, also when the
   # length stays 0, and on a full disk that byte finds no room.
-  report='\r\nDisk full in line No line number in module TIERSYNC at address'
-  if cmp -s out <(printf "$PROMPT$WORKING$ERROR$report 0003:0030\r\n"); then
+  report="\\r\\nDisk full$REPORT_AT"
+  if cmp -s out <(printf "$PROMPT$WORKING$ERROR${report}0003:0030\r\n"); then
     echo "    Wine: the cut is refused"
   else
-    expect_file out "$PROMPT$WORKING$ERROR$report 0003:0040\r\n"
+    expect_file out "$PROMPT$WORKING$ERROR${report}0003:0040\r\n"
   fi && expect_file st 'status 0\n' && expect_file list '' && pass
 else
   echo "SKIPPED  the disk-full cases: this machine does not allow a private tmpfs mount"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # USAGE, Q: for the sourcing scripts
 # The checks of a tmux pane that both terminal scripts share: the whole screen row by row,
 # the cursor, and the texts the tool shows there. The script that sources this defines
 # screen (the pane's rows) and cursor ("x y visible").

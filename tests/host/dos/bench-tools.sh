@@ -12,8 +12,7 @@ command -v dosbox >/dev/null || { echo "skipped: no dosbox"; exit 77; }
 build=$(cd "$1" && pwd)
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dos-bench-tools.XXXXXX")
 trap 'rm -rf "$root"' EXIT
-# shellcheck source=tests/host/dos/judge.sh
-. "$here/judge.sh"
+. "$here/../../e2e/lib.sh" --judge
 
 begin "the profiler's samples fall in the tool, most in its file calls and the block index"
 bash "$src/bench/dos-profile.sh" "$build" 6 >"$root/profile.txt" 2>&1

@@ -33,7 +33,7 @@ T() {
     from=null
     : >"$RUNNER/IN.DAT"
   elif [ -f /dev/stdin ]; then
-    from=file
+    from='file'
     offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
     tail -c +$((offset + 1)) /proc/self/fd/0 >"$RUNNER/IN.DAT"
   else
@@ -55,11 +55,14 @@ T() {
   fi
   return "$code"
 }
+# shellcheck disable=SC2034  # SEP, LINKS and DEVICES are for shared_cases.sh
 SEP='\'
 full_path() { echo "D:\\$1"; }
+# shellcheck disable=SC2034
 LINKS=
 # Device names, with and without a colon, in either case and with an extension: each is
 # refused at the opening, none waits for a key or reads for ever.
+# shellcheck disable=SC2034
 DEVICES='NUL CON AUX PRN CLOCK$ nul.txt con.lst KYBD: scrn: COM1: LPT1: PIPE:'
 
 . "$here/../../e2e/shared_cases.sh"

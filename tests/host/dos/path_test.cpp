@@ -206,8 +206,8 @@ std::string full_path_of(std::size_t size) {
 }
 
 TEST(DosPath, LongestFullPath) {
-  const std::string at_limit = full_path_of(dos::kDosPathMax);
-  const std::string over = full_path_of(dos::kDosPathMax + 1);
+  const std::string at_limit = full_path_of(host::kDosMaxPath);
+  const std::string over = full_path_of(host::kDosMaxPath + 1);
   ASSERT_EQ(at_limit.size(), 129u);
   ASSERT_EQ(over.size(), 130u);
   // The current dir and the typed name together: "C:\" + dir + "\" + name.

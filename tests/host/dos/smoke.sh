@@ -97,7 +97,7 @@ awk -v ns=$(($(date +%s%N) - started)) 'BEGIN { printf "one DOSBox start for the
 rc2=$?
 cd "$root/c" || exit 1
 
-. "$here/judge.sh"
+. "$here/../../e2e/lib.sh" --judge
 # expect_checks FILE NAME...: every named check passed, and FILE has no other check lines.
 expect_checks() {
   local file=$1 got want
@@ -146,10 +146,10 @@ begin "DOSBox runs a program named like a shell command only by its full path"
 [ ! -e VER1.TXT ] && [ -e VER3.TXT ] && pass || fail "VER1.TXT or VER3.TXT wrong"
 
 begin "KEYS puts keys into the BIOS buffer for the next program, keys without a character too"
-expect KEY1.TXT "KEY 1579" "KEY 316E" "KEY 3B00" "KEY 48E0" "KEY 1C0D" "LEFT 0" && pass
+expect_lines KEY1.TXT "KEY 1579" "KEY 316E" "KEY 3B00" "KEY 48E0" "KEY 1C0D" "LEFT 0" && pass
 
 begin "the BIOS buffer takes 15 keys; the 16th fails and the 15 stay"
-expect FULL.TXT full && expect KEY2.TXT "LEFT 15" && pass
+expect_lines FULL.TXT full && expect_lines KEY2.TXT "LEFT 15" && pass
 
 begin "TIMEKEY's key comes 18 ticks later, after the flush of the keys typed before"
 wait_line=$(line_of WAIT.TXT WAIT)
@@ -161,14 +161,14 @@ else
 fi
 
 begin "DOSBox drops the blanks at the end of the command tail, and keeps those inside"
-expect TAIL.TXT "LENGTH 13" "TAIL 20 54 41 49 4C 20 54 41 49 4C 2E 54 58 54 20 61 20 20 62 0D" && pass
+expect_lines TAIL.TXT "LENGTH 13" "TAIL 20 54 41 49 4C 20 54 41 49 4C 2E 54 58 54 20 61 20 20 62 0D" && pass
 
 # (A report named NUL.TXT would be the NUL device: a device name stands with any extension.)
 begin "DOSBox's <NUL gives endless 00 bytes instead of the end of input"
-expect ZERO.TXT "DEVICE0 8084" "BYTES 32" "DATA$(printf ' 00%.0s' $(seq 32))" && pass
+expect_lines ZERO.TXT "DEVICE0 8084" "BYTES 32" "DATA$(printf ' 00%.0s' $(seq 32))" && pass
 
 begin "input from a file: one byte at a time, every byte as it is, then 0 bytes"
-expect FILE.TXT "DEVICE0 0002" "BYTES 8 END" "DATA 61 0D 0A 79 59 1A 00 6E" && pass
+expect_lines FILE.TXT "DEVICE0 0002" "BYTES 8 END" "DATA 61 0D 0A 79 59 1A 00 6E" && pass
 
 # screen_want MODE COLUMNS ROWS: what SCRDUMP shows after PROBE SCREEN.
 screen_want() {
@@ -194,7 +194,7 @@ screen_want() {
 begin "INT 10h clear, cells, scroll, cursor and shape, as SCRDUMP reads them: 80 and 40 columns"
 mapfile -t want80 < <(screen_want 03 80 25)
 mapfile -t want40 < <(screen_want 01 40 25)
-expect SCR80.TXT "${want80[@]}" && expect SCR40.TXT "${want40[@]}" && pass
+expect_lines SCR80.TXT "${want80[@]}" && expect_lines SCR40.TXT "${want40[@]}" && pass
 
 begin "50 rows after the 8x8 font; a graphics mode is told as such"
 [ "$(line_of SCR50.TXT MODE)" = "MODE 03 COLUMNS 80 ROWS 50 PAGE 0" ] &&
@@ -211,9 +211,9 @@ expect_checks DIV.TXT fault-in-divide fault-recorded divide-handler-restored &&
 # abort did not end. At the raise, I24 notes the chain of memory blocks.
 block_lines() { tr -d '\r' <"$1" | grep -c '^BLOCK [0-9A-F]\{4\} OWNER [0-9A-F]\{4\} PARAGRAPHS [0-9A-F]\{4\}$'; }
 begin "INT 24h from I24: our handler answers fail, the write fails, the error is recorded"
-if expect CRIT1.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
+if expect_lines CRIT1.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
   "CRITICAL 1 FLAGS 3F CODE 00 DRIVE 02 ATTRIBUTES 0000" "EXTENDED 0013 0B 04 02" &&
-  expect CRIT2.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
+  expect_lines CRIT2.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
     "CRITICAL 1 FLAGS 3F CODE 02 DRIVE 02 ATTRIBUTES 0000" "EXTENDED 0015 0B 04 02"; then
   if [ "$(line_of I24A.TXT RAISED)" = "RAISED 1 ANSWER 03 BREAK 00 RESETS 1" ] &&
     [ "$(block_lines I24A.TXT)" -ge 3 ]; then
@@ -224,7 +224,7 @@ if expect CRIT1.TXT "HANDLER OURS" "ok create" "WRITE FAILED 0053" \
 fi
 
 begin "without a handler of the program's own, DOSBox's answers abort and the program ends"
-if expect CRIT3.TXT; then
+if expect_lines CRIT3.TXT; then
   [ "$(line_of I24B.TXT RAISED)" = "RAISED 3 ANSWER 02 BREAK 00 RESETS 2" ] && pass ||
     fail "$(line_of I24B.TXT RAISED)"
 fi
@@ -233,17 +233,17 @@ begin "FLOOR copies a file in 512-byte blocks"
 cmp -s INPUT2.BIN COPY.BIN && pass || fail "COPY.BIN differs from INPUT2.BIN"
 
 begin "a zero-byte write cuts on a mounted directory"
-expect CUTC.TXT "ok create" "ok open" "ZERO-WRITE 0000" "SIZE 100 REOPENED 100" && pass
+expect_lines CUTC.TXT "ok create" "ok open" "ZERO-WRITE 0000" "SIZE 100 REOPENED 100" && pass
 
 begin "DOSBox: a zero-byte write does not cut on a FAT image"
 MTOOLS_SKIP_CHECK=1 mcopy -n -i "$root/d.img" ::CUTD.TXT "$root/cutd.txt" 2>/dev/null
-expect "$root/cutd.txt" "ok create" "ok open" "ZERO-WRITE 0000" "SIZE 1000 REOPENED 1000" && pass
+expect_lines "$root/cutd.txt" "ok create" "ok open" "ZERO-WRITE 0000" "SIZE 1000 REOPENED 1000" && pass
 
 begin "a full FAT image: the last write takes what fits, carry clear, and the image stays sound"
 last=$(((free_e - 100) % 512))
 if [ "$rc2" != 0 ]; then
   fail "dosbox-run.sh gave $rc2"
-elif expect "$root/c2/FULLE.TXT" "ok create" \
+elif expect_lines "$root/c2/FULLE.TXT" "ok create" \
   "BLOCKS $(((free_e - 100) / 512)) LAST $(printf '%04X' $last) SIZE $free_e" "ok close"; then
   fsck.fat -n "$root/e.img" >/dev/null && pass || fail "fsck.fat finds errors in the image"
 fi

@@ -17,11 +17,10 @@ programs=$build/tests/host/dos
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-dos-tool.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 export MTOOLS_SKIP_CHECK=1  # DOSBox writes F8h into the FAT's first entry
+. "$here/../../e2e/lib.sh" --judge
 
 # One line of a batch, ended by CR LF.
 bat() { printf '%s\r\n' "$@" >>"$BATCH"; }
-# Numbered lines <prefix>1 .. <prefix>n, each ended by CR LF.
-lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; done; }
 # A new start: its C: drive with the tool, the test programs and the common fixtures.
 new_start() {
   C=$root/$1
@@ -37,14 +36,6 @@ new_start() {
 }
 # A case's own directory on C:, made current in the batch.
 case_dir() { mkdir -p "$C/$1"; bat "cd \\$1"; }
-
-PROMPT='Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?'
-WORKING='Working... please wait...'
-ERROR='Error while reading file or file not found!'
-REPORT_TAIL=' in line No line number in module TIERSYNC at address '
-B12='            '
-USAGE=('Quellgate v1.0 by Tamsrick =)' 'Syntax: TIERSYNC.EXE PWRDPath' 'ex.: tiersync c:\pcb\main\pwrd'
-  '' 'This program is used by the Quellgate    ' 'Run this program every time you change the file PWRD !' '')
 
 # --- the main batch -------------------------------------------------------------------------
 new_start c
@@ -281,7 +272,6 @@ rc_u=$?
 U=$C
 
 # --- judging -----------------------------------------------------------------------------
-. "$here/judge.sh"
 # want_screen MODE COLS ROWS CROW CCOL SHAPE [ROW|TEXT|ATTR]...: SCRDUMP's lines for a screen
 # blank in 07 but for the rows given (from 1), each TEXT in ATTR; the cursor at CROW, CCOL
 # (from 1), SHAPE "ss ee".
@@ -320,7 +310,7 @@ expect_screen() {  # FILE, then want_screen's arguments
 }
 usage_rows() {  # ATTR: the usage lines on rows 1 to 7 of an 80-column screen
   local i
-  for i in 0 1 2 3 4 5 6; do echo "$((i + 1))|${USAGE[$i]}|$1"; done
+  for i in 0 1 2 3 4 5 6; do echo "$((i + 1))|${USAGE_LINES[$i]}|$1"; done
 }
 mapfile -t usage80 < <(usage_rows 09)
 
@@ -329,35 +319,35 @@ begin "the main batch ran to its end within the time bound"
 [ "$rc" = 0 ] && [ -e END.TXT ] && pass || fail "dosbox-run.sh gave $rc"
 
 begin "DOS 1.x: the tool ends at once, silently: no clear, no output, no list"
-expect_screen VER/V1.SCR 03 80 25 2 1 '06 07' '1|MARK|07' && expect VER/V1.OUT && absent VER/V1.LST && pass
+expect_screen VER/V1.SCR 03 80 25 2 1 '06 07' '1|MARK|07' && expect_lines VER/V1.OUT && expect_absent VER/V1.LST && pass
 
 begin "DOS 2.00: \"Requires DOS 2.10 or later\", the screen not cleared, no list"
 expect_screen VER/V2.SCR 03 80 25 3 1 '06 07' '1|MARK|07' '2|Requires DOS 2.10 or later|07' &&
-  expect VER/V2.OUT 'Requires DOS 2.10 or later' && absent VER/V2.LST && pass
+  expect_lines VER/V2.OUT 'Requires DOS 2.10 or later' && expect_absent VER/V2.LST && pass
 
 begin "DOS 2.10 runs the tool; a missing PWRD there gives the error message"
-expect VER/V3.OUT "$PROMPT" "$WORKING" "Done!" && expect VER/LEVELLIM.LST "A2${B12}A6" &&
-  expect VER/V4.OUT "$PROMPT" "$WORKING" '' "$ERROR" && pass
+expect_lines VER/V3.OUT "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && expect_lines VER/LEVELLIM.LST "A2${B12}A6" &&
+  expect_lines VER/V4.OUT "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 
 begin "usage end: seven light-blue lines over the old screen, cursor on row 8 in its old shape"
 expect_screen SCR/USAGE.SCR 03 80 25 8 1 '03 05' "${usage80[@]}" && pass
 
 begin "done end: the prompt, Working and Done! in light grey, cursor on row 4"
-expect_screen SCR/DONE.SCR 03 80 25 4 1 '03 05' "1|$PROMPT|07" "2|$WORKING|07" '3|Done!|07' &&
-  expect SCR/DONE.LST "A2${B12}A6" && pass
+expect_screen SCR/DONE.SCR 03 80 25 4 1 '03 05' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "3|$DONE_LINE|07" &&
+  expect_lines SCR/DONE.LST "A2${B12}A6" && pass
 
 begin "error end: an empty row, then the error message; cursor on row 5"
-expect_screen SCR/ERROR.SCR 03 80 25 5 1 '03 05' "1|$PROMPT|07" "2|$WORKING|07" "4|$ERROR|07" && pass
+expect_screen SCR/ERROR.SCR 03 80 25 5 1 '03 05' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "4|$ERROR_LINE|07" && pass
 
 begin "input past end after 24 fields: the same error screen, two lines on disk"
-expect_screen SCR/INPAST.SCR 03 80 25 5 1 '03 05' "1|$PROMPT|07" "2|$WORKING|07" "4|$ERROR|07" &&
-  expect SCR/LEVELLIM.LST "A2${B12}A6" "A20${B12}A24" && pass
+expect_screen SCR/INPAST.SCR 03 80 25 5 1 '03 05' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "4|$ERROR_LINE|07" &&
+  expect_lines SCR/LEVELLIM.LST "A2${B12}A6" "A20${B12}A24" && pass
 
 begin "end of redirected input: only the prompt, cursor on row 2"
-expect_screen SCR/NOINPUT.SCR 03 80 25 2 1 '03 05' "1|$PROMPT|07" && pass
+expect_screen SCR/NOINPUT.SCR 03 80 25 2 1 '03 05' "1|$PROMPT_LINE|07" && pass
 
 begin "redirected output: the screen cleared and blank, the lines in the file"
-expect_screen SCR/REDIR.SCR 03 80 25 1 1 '03 05' && expect SCR/REDIR.OUT "$PROMPT" "$WORKING" "Done!" && pass
+expect_screen SCR/REDIR.SCR 03 80 25 1 1 '03 05' && expect_lines SCR/REDIR.OUT "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && pass
 
 begin "the Ctrl-Break flag is restored at every end: on before, on after; off before, off after"
 ok=1
@@ -366,14 +356,14 @@ for n in REDIR INPAST; do [ "$(line_of SCR/$n.TXT SEGMENT | awk '{print $4}')" =
 [ $ok = 1 ] && pass || fail "$(cat SCR/*.TXT | tr -d '\r' | tr '\n' ' ')"
 
 begin "standard input closed: the prompt, then the end; standard output closed: no list, a blank screen"
-expect CLOSED/IN0.OUT "$PROMPT" && [ "$(line_of CLOSED/R0.TXT EXIT)" = 'EXIT 00 POS FFFFFFFF' ] &&
-  absent CLOSED/L0.LST && expect_screen CLOSED/OUT1.SCR 03 80 25 1 1 '03 05' &&
-  [ "$(line_of CLOSED/R1.TXT EXIT | cut -c1-7)" = 'EXIT 00' ] && absent CLOSED/LEVELLIM.LST && pass
+expect_lines CLOSED/IN0.OUT "$PROMPT_LINE" && [ "$(line_of CLOSED/R0.TXT EXIT)" = 'EXIT 00 POS FFFFFFFF' ] &&
+  expect_absent CLOSED/L0.LST && expect_screen CLOSED/OUT1.SCR 03 80 25 1 1 '03 05' &&
+  [ "$(line_of CLOSED/R1.TXT EXIT | cut -c1-7)" = 'EXIT 00' ] && expect_absent CLOSED/LEVELLIM.LST && pass
 
 begin "40 columns: the long usage lines take two rows; line 5's last blank goes alone"
-expect_screen MODES/COL40.SCR 01 40 25 10 1 '03 05' "1|${USAGE[0]}|09" "2|${USAGE[1]}|09" \
-  "3|${USAGE[2]}|09" "5|${USAGE[4]:0:40}|09" '6| |09' "7|${USAGE[5]:0:40}|09" \
-  "8|${USAGE[5]:40}|09" && pass
+expect_screen MODES/COL40.SCR 01 40 25 10 1 '03 05' "1|${USAGE_LINES[0]}|09" "2|${USAGE_LINES[1]}|09" \
+  "3|${USAGE_LINES[2]}|09" "5|${USAGE_LINES[4]:0:40}|09" '6| |09' "7|${USAGE_LINES[5]:0:40}|09" \
+  "8|${USAGE_LINES[5]:40}|09" && pass
 
 begin "50 rows: learnt from the BIOS data area, all 50 cleared, the bottom row too"
 mapfile -t rows50 < <(usage_rows 09)
@@ -381,7 +371,7 @@ expect_screen MODES/ROW50.SCR 03 80 50 8 1 '03 05' "${rows50[@]}" && pass
 
 begin "a graphics mode (12h) gives way to 80 x 25 colour text at the first screen operation"
 [ "$(line_of MODES/GR12.SCR MODE)" = "MODE 03 COLUMNS 80 ROWS 25 PAGE 0" ] &&
-  [ "$(tr -d '\r' <MODES/GR12.SCR | sed -n 3p)" = "T${USAGE[0]}$(printf '%*s' $((80 - ${#USAGE[0]})) '')" ] &&
+  [ "$(tr -d '\r' <MODES/GR12.SCR | sed -n 3p)" = "T${USAGE_LINES[0]}$(printf '%*s' $((80 - ${#USAGE_LINES[0]})) '')" ] &&
   pass || fail "$(head -3 MODES/GR12.SCR | tr -d '\r' | tr '\n' '/')"
 
 begin "text modes set keeping the memory (83h, 81h, 87h) and of 132 columns (55h, 54h) stay"
@@ -389,8 +379,8 @@ ok=1
 for entry in "${text_modes[@]}"; do
   read -r mode cols rows <<<"${entry#*:}"
   if [ "$cols" = 40 ]; then
-    want=("1|${USAGE[0]}|09" "2|${USAGE[1]}|09" "3|${USAGE[2]}|09" "5|${USAGE[4]:0:40}|09" '6| |09'
-      "7|${USAGE[5]:0:40}|09" "8|${USAGE[5]:40}|09")
+    want=("1|${USAGE_LINES[0]}|09" "2|${USAGE_LINES[1]}|09" "3|${USAGE_LINES[2]}|09" "5|${USAGE_LINES[4]:0:40}|09" '6| |09'
+      "7|${USAGE_LINES[5]:0:40}|09" "8|${USAGE_LINES[5]:40}|09")
     crow=10
   else
     mapfile -t want < <(usage_rows 09)
@@ -403,40 +393,40 @@ done
 
 begin "monochrome graphics (0Fh) gives way to monochrome text (07h)"
 [ "$(line_of MODES/GR0F.SCR MODE)" = "MODE 07 COLUMNS 80 ROWS 25 PAGE 0" ] &&
-  [ "$(tr -d '\r' <MODES/GR0F.SCR | sed -n 3p | cut -c1-30)" = "T${USAGE[0]}" ] &&
+  [ "$(tr -d '\r' <MODES/GR0F.SCR | sed -n 3p | cut -c1-30)" = "T${USAGE_LINES[0]}" ] &&
   pass || fail "$(head -3 MODES/GR0F.SCR | tr -d '\r' | tr '\n' '/')"
 
 # The offset of the stub's memory test, as the ELF file's symbols show it.
 memory_site=$(nm "$build/TIERSYNC.ELF" | awk '$3 == "dos_memory_test" { print toupper(substr($1, 5)) }')
-low_report="Out of memory${REPORT_TAIL}[0-9A-F]{4}:${memory_site:-none}"
+low_report="Out of memory${REPORT_AT}[0-9A-F]{4}:${memory_site:-none}"
 begin "too little memory: the out-of-memory report, redirected, no list"
 tr -d '\r' <LOWMEM/LOW.OUT 2>/dev/null | grep -A1 -x '' | grep -Eqx "$low_report" &&
-  ! grep -q 'Not enough' LOWMEM/LOW.OUT && absent LOWMEM/LEVELLIM.LST && pass ||
+  ! grep -q 'Not enough' LOWMEM/LOW.OUT && expect_absent LOWMEM/LEVELLIM.LST && pass ||
   fail "$(tr -d '\r' <LOWMEM/LOW.OUT 2>/dev/null | tr '\n' '/')"
 begin "too little memory on the console: the report, then the key wait; the Ctrl-Break flag kept"
 scr=$(tr -d '\r' <LOWMEM/LOW.SCR 2>/dev/null | grep '^T' | sed 's/^T//; s/ *$//')
 grep -Eqx "$low_report" <<<"$scr" && grep -qx 'Hit any key to return to system' <<<"$scr" &&
-  expect LOWMEM/LOWK.TXT 'KEY 1051' 'LEFT 0' &&
+  expect_lines LOWMEM/LOWK.TXT 'KEY 1051' 'LEFT 0' &&
   [ "$(line_of LOWMEM/LOWC.TXT SEGMENT | awk '{print $4}')" = "$(line_of LOWMEM/LOWR.TXT SEGMENT | awk '{print $4}')" ] &&
   pass || fail "$(grep -E 'memory|Hit' <<<"$scr" | tr '\n' '/')"
 
 begin "keys without a character never answer; n does, and the key after it stays"
-expect KEYS/K1.LST "A2${B12}30" && expect KEYS/K1.TXT 'KEY 1579' 'LEFT 0' && pass
+expect_lines KEYS/K1.LST "A2${B12}30" && expect_lines KEYS/K1.TXT 'KEY 1579' 'LEFT 0' && pass
 
 begin "Ctrl-C and Ctrl-Break waiting in the buffer during the conversion: Done!, both keys kept"
-expect KEYS/K2.LST "A2${B12}A6" && expect KEYS/K2.TXT 'KEY 2E03' 'KEY 0000' 'LEFT 0' &&
+expect_lines KEYS/K2.LST "A2${B12}A6" && expect_lines KEYS/K2.TXT 'KEY 2E03' 'KEY 0000' 'LEFT 0' &&
   [ "$(tr -d '\r' <KEYS/K2.SCR | sed -n 5p | cut -c1-6)" = 'TDone!' ] && pass
 
 begin "every bad name of the DOS resolution: the error, no list, exit code 0"
 ok=1
 for i in $(seq 1 ${#bad_names[@]}); do
-  if ! cmp -s BAD/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") ||
-    [ "$(line_of BAD/R$i.TXT EXIT)" != 'EXIT 00 POS 00000001' ]; then
+  if ! cmp -s "BAD/O$i.TXT" <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") ||
+    [ "$(line_of "BAD/R$i.TXT" EXIT)" != 'EXIT 00 POS 00000001' ]; then
     ok=0
-    echo "    ${bad_names[$i - 1]}: $(tr -d '\r' <BAD/O$i.TXT 2>/dev/null | tail -1) / $(cat BAD/R$i.TXT 2>/dev/null)"
+    echo "    ${bad_names[$i - 1]}: $(tr -d '\r' <"BAD/O$i.TXT" 2>/dev/null | tail -1) / $(cat "BAD/R$i.TXT" 2>/dev/null)"
   fi
 done
-[ $ok = 1 ] && absent BAD/LEVELLIM.LST && pass || { [ $ok = 1 ] || fail "some names were not refused"; }
+[ $ok = 1 ] && expect_absent BAD/LEVELLIM.LST && pass || { [ $ok = 1 ] || fail "some names were not refused"; }
 
 begin "drive letters, . and ..: each path reads its PWRD; a missing drive fails"
 ok=1
@@ -445,7 +435,7 @@ for entry in "${path_cases[@]}"; do
   i=$((i + 1))
   which=${entry##*:}
   if [ "$which" = - ]; then
-    cmp -s PATHS/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") && [ ! -e PATHS/L$i.TXT ] ||
+    cmp -s PATHS/O$i.TXT <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") && [ ! -e PATHS/L$i.TXT ] ||
       { ok=0; echo "    ${entry%:*}: not refused"; }
   else
     cmp -s PATHS/L$i.TXT <(printf '%s2%s%s6\r\n' "$which" "$B12" "$which") ||
@@ -457,25 +447,25 @@ done
 begin "same file by full path, 8.3 overlong spellings too: the error, the list unchanged"
 ok=1
 for i in $(seq 1 ${#same_names[@]}); do
-  cmp -s SAME/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") &&
-    cmp -s SAME/L$i.TXT <(printf 'old\r\n') || { ok=0; echo "    ${same_names[$i - 1]}"; }
+  cmp -s "SAME/O$i.TXT" <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") &&
+    cmp -s "SAME/L$i.TXT" <(printf 'old\r\n') || { ok=0; echo "    ${same_names[$i - 1]}"; }
 done
 [ $ok = 1 ] && pass || fail "some spellings were not caught"
 
 begin "a folder with an empty extension (NOEXTDIR.\\LEVELLIM.LST): the error, the list unchanged"
 ok=1
 for i in $(seq 1 ${#noext_names[@]}); do
-  cmp -s NOEXTDIR/O$i.TXT <(printf '%s\r\n' "$PROMPT" "$WORKING" '' "$ERROR") &&
-    cmp -s NOEXTDIR/L$i.TXT <(lines L 1 60) || { ok=0; echo "    ${noext_names[$i - 1]}"; }
+  cmp -s "NOEXTDIR/O$i.TXT" <(printf '%s\r\n' "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE") &&
+    cmp -s "NOEXTDIR/L$i.TXT" <(lines L 1 60) || { ok=0; echo "    ${noext_names[$i - 1]}"; }
 done
 [ $ok = 1 ] && pass || fail "some spellings were not caught"
 
 begin "a list of the same name in another directory is another file"
-expect SAME/OTHER.TXT "$PROMPT" "$WORKING" "Done!" && expect SAME/LEVELLIM.LST "B2${B12}B6" && pass
+expect_lines SAME/OTHER.TXT "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && expect_lines SAME/LEVELLIM.LST "B2${B12}B6" && pass
 
 begin "write-protect error at the closing's cut: the error, the list as it was, a disk reset"
-expect_screen CRIT/CUT.SCR 03 80 25 5 1 '06 07' "1|$PROMPT|07" "2|$WORKING|07" "4|$ERROR|07" &&
-  expect CRIT/CUT.LST 'old' &&
+expect_screen CRIT/CUT.SCR 03 80 25 5 1 '06 07' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "4|$ERROR_LINE|07" &&
+  expect_lines CRIT/CUT.LST 'old' &&
   [ "$(line_of CRIT/CUTI.TXT RAISED)" = 'RAISED 1 ANSWER 03 BREAK 00 RESETS 1' ] &&
   [ "$(line_of CRIT/CUT.TXT SEGMENT | awk '{print $4}')" = 1 ] && pass ||
   fail "$(line_of CRIT/CUTI.TXT RAISED) / $(line_of CRIT/CUT.TXT SEGMENT)"
@@ -503,7 +493,7 @@ for entry in "${crit_cases[@]}"; do
   row=$(tr -d '\r' <CRIT/T$i.SCR 2>/dev/null | sed -n 8p)
   [ "${row: -1}" != ' ' ] && row+=$(tr -d '\r' <CRIT/T$i.SCR | sed -n 9p | cut -c2-)
   row=$(echo "$row" | sed 's/ *$//')
-  if [ "$row" != "T${entry#*:}$REPORT_TAIL$segment:$write_site" ] ||
+  if [ "$row" != "T${entry#*:}$REPORT_AT$segment:$write_site" ] ||
     [ "$(line_of CRIT/T$i.TXT RAISED)" != "RAISED $raised ANSWER $answer BREAK 00 RESETS $resets" ]; then
     ok=0
     echo "    ${entry}: $row / $(line_of CRIT/T$i.TXT RAISED)"
@@ -514,10 +504,10 @@ done
 begin "a write-protect error at the ending's cut: the report names the cut's call"
 row=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 8p)
 row+=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 9p | cut -c2- | sed 's/ *$//')
-[ "$row" = "TPermission denied$REPORT_TAIL$segment:$write_site" ] && pass || fail "$row"
+[ "$row" = "TPermission denied$REPORT_AT$segment:$write_site" ] && pass || fail "$row"
 
 begin "a critical error before the trap is armed: the report in the redirected output"
-expect CRIT/UNARMED.OUT '' "Permission denied$REPORT_TAIL$segment:$write_site" && pass
+expect_lines CRIT/UNARMED.OUT '' "Permission denied$REPORT_AT$segment:$write_site" && pass
 
 begin "the disk fills in the loop: the error; the list holds whole blocks of the lines"
 # DOSBox departure: a write that starts on a full FAT image returns 0 bytes, as DOS does, but
@@ -525,10 +515,10 @@ begin "the disk fills in the loop: the error; the list holds whole blocks of the
 mcopy -n -i "$root/e.img" ::FULL/LEVELLIM.LST "$root/full.lst" 2>/dev/null
 size=$(stat -c %s "$root/full.lst" 2>/dev/null || echo 0)
 whole=$((size / 512 * 512))
-want=$(for r in $(seq 1 2000); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$whole" | md5sum)
-expect FULL.OUT "$PROMPT" "$WORKING" '' "$ERROR" &&
+want_sum=$(for _ in $(seq 1 2000); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$whole" | md5sum)
+expect_lines FULL.OUT "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" &&
   [ "$whole" -gt 0 ] && [ $((size - whole)) -le 1 ] &&
-  [ "$(head -c "$whole" "$root/full.lst" | md5sum)" = "$want" ] && pass ||
+  [ "$(head -c "$whole" "$root/full.lst" | md5sum)" = "$want_sum" ] && pass ||
   fail "list of $size bytes"
 
 # whole_blocks IMAGE BYTES: the image's LEVELLIM.LST holds BYTES of lines "F2 ... F6" (and,
@@ -548,16 +538,16 @@ begin "full disk at the ending's write-out, on the console: the report, then the
 cd "$W1" || exit 1
 w_segment=$(line_of W.TXT SEGMENT | awk '{print $2}')
 [ "$rc_w1" = 0 ] && [ -e END.TXT ] &&
-  expect_screen W.SCR 03 80 25 9 1 '06 07' "1|$PROMPT|07" "2|$WORKING|07" "4|$ERROR|07" \
-    "6|Disk full$REPORT_TAIL$w_segment:$write_site|07" '8|Hit any key to return to system|07' &&
-  expect WK.TXT 'KEY 1051' 'LEFT 0' && whole_blocks "$root/w1.img" 2048 && pass
+  expect_screen W.SCR 03 80 25 9 1 '06 07' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "4|$ERROR_LINE|07" \
+    "6|Disk full$REPORT_AT$w_segment:$write_site|07" '8|Hit any key to return to system|07' &&
+  expect_lines WK.TXT 'KEY 1051' 'LEFT 0' && whole_blocks "$root/w1.img" 2048 && pass
 
 begin "full disk at the ending's write-out, redirected: the report there, no key awaited"
 cd "$W2" || exit 1
 w_segment=$(line_of W.TXT SEGMENT | awk '{print $2}')
 [ "$rc_w2" = 0 ] && [ -e END.TXT ] &&
-  expect W.OUT "$PROMPT" "$WORKING" '' "$ERROR" '' "Disk full$REPORT_TAIL$w_segment:$write_site" &&
-  expect WK.TXT 'KEY 1E61' 'LEFT 0' && whole_blocks "$root/w2.img" 2048 && pass
+  expect_lines W.OUT "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" '' "Disk full$REPORT_AT$w_segment:$write_site" &&
+  expect_lines WK.TXT 'KEY 1E61' 'LEFT 0' && whole_blocks "$root/w2.img" 2048 && pass
 
 begin "upper halves of EAX to EDI changed across INT 10h, 16h and 21h: every run as without"
 cd "$U" || exit 1
@@ -566,7 +556,7 @@ ok=1
 i=0
 for entry in "${upper_cases[@]}"; do
   i=$((i + 1))
-  if ! expect_screen U$i.SCR 03 80 25 4 1 '03 05' "1|$PROMPT|07" "2|$WORKING|07" '3|Done!|07' >/dev/null ||
+  if ! expect_screen U$i.SCR 03 80 25 4 1 '03 05' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "3|$DONE_LINE|07" >/dev/null ||
     ! cmp -s U$i.LST <(printf 'A2%sA6\r\n' "$B12") 2>/dev/null; then
     ok=0
     echo "    INT $entry: $(sed -n 2p U$i.SCR 2>/dev/null | tr -d '\r') / $(tr -d '\r' 2>/dev/null <U$i.LST | head -1)"

@@ -10,7 +10,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "convert/file_rules.hpp"
@@ -24,19 +27,106 @@ namespace {
 using core::FailureKind;
 using testing_support::ScratchDir;
 
-TEST(PosixHost, ErrnoKinds) {
+// Each failure kind as the real call meets it: the errno that the call sets is mapped by the
+// host's table, so a wrong row or an errno that the call does not give shows here. Calls that
+// need another user's rights or a limit of their own run in a child process.
+FailureKind in_child(const std::function<std::optional<FailureKind>()>& call) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::optional<FailureKind> kind = call();
+    _exit(kind ? static_cast<int>(*kind) : 255);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return static_cast<FailureKind>(WIFEXITED(status) ? WEXITSTATUS(status) : 254);
+}
+
+// Root may write any file: the refusal is met as the nobody user.
+void drop_root() {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(253);
+}
+
+TEST(PosixHost, FailuresOfRealCalls) {
+  ScratchDir dir;
+  host::System& sys = host::posix::system();
+  ScratchDir::write("f", "x");
+  ScratchDir::write("ro", "old");
+  ASSERT_EQ(chmod("ro", 0444), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(symlink("loop2", "loop1"), 0);
+  ASSERT_EQ(symlink("loop1", "loop2"), 0);
+  ASSERT_EQ(mkfifo("fifo", 0666), 0);
+  const std::string too_long(NAME_MAX + 1, 'a');
+  const auto read_of = [&sys](const char* path) {
+    const host::Result opened = sys.open_read(path);
+    if (opened.failure) return opened.failure;
+    char byte;
+    const host::Result r = sys.read(opened.handle, &byte, 1);
+    sys.close(opened.handle);
+    return r.failure;
+  };
+  const auto write_of = [&sys](int fd) {
+    const host::Result r = sys.write(fd, "x", 1);
+    ::close(fd);
+    return r.failure;
+  };
+  struct Row {
+    const char* name;
+    std::function<std::optional<FailureKind>()> call;
+    FailureKind kind;
+  };
+  const Row rows[] = {
+      {"a missing file (ENOENT)", [&] { return sys.open_read("nothere").failure; },
+       FailureKind::kFileNotFound},
+      {"a file as a folder (ENOTDIR)", [&] { return sys.open_read("f/x").failure; },
+       FailureKind::kFileNotFound},
+      {"a name too long (ENAMETOOLONG)", [&] { return sys.open_read(too_long.c_str()).failure; },
+       FailureKind::kFileNotFound},
+      {"links in a loop (ELOOP)", [&] { return sys.open_read("loop1").failure; },
+       FailureKind::kFileNotFound},
+      {"a read-only file as the list (EACCES)",
+       [&] {
+         return in_child([&] {
+           drop_root();
+           return sys.open_list("ro").failure;
+         });
+       },
+       FailureKind::kPermissionDenied},
+      {"a FIFO list without a reader (ENXIO)", [&] { return sys.open_list("fifo").failure; },
+       FailureKind::kDeviceUnavailable},
+      {"a device without room (ENOSPC)", [&] { return write_of(::open("/dev/full", O_WRONLY)); },
+       FailureKind::kDiskFull},
+      {"a file past the size limit (EFBIG)",
+       [&] {
+         return in_child([&] {
+           signal(SIGXFSZ, SIG_IGN);
+           const rlimit none{0, 0};
+           setrlimit(RLIMIT_FSIZE, &none);
+           return write_of(::open("big", O_WRONLY | O_CREAT, 0644));
+         });
+       },
+       FailureKind::kDiskFull},
+      {"a read that the device refuses (EIO)", [&] { return read_of("/proc/self/mem"); },
+       FailureKind::kDeviceIo},
+      {"a write to a file open for reading (EBADF)",
+       [&] { return write_of(::open("f", O_RDONLY)); }, FailureKind::kPathFileAccess},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.call(), row.kind) << row.name;
+}
+
+// The errors that no call here can meet: a quota (EDQUOT) and a read-only mount (EROFS) need
+// a file system set up by the administrator; a kernel out of memory (ENOMEM), a drive without
+// its medium or with the wrong one (ENOMEDIUM, EMEDIUMTYPE) and a network file system that
+// stops answering (ETIMEDOUT) cannot be made on purpose. Their rows are checked as written.
+TEST(PosixHost, ErrnoKindsThatNoCallHereMeets) {
   struct Row {
     int err;
     FailureKind kind;
   };
   for (const Row& r :
-       {Row{ENOSPC, FailureKind::kDiskFull}, Row{EDQUOT, FailureKind::kDiskFull},
-        Row{EFBIG, FailureKind::kDiskFull}, Row{EACCES, FailureKind::kPermissionDenied},
-        Row{EROFS, FailureKind::kPermissionDenied}, Row{ENOENT, FailureKind::kFileNotFound},
-        Row{ENAMETOOLONG, FailureKind::kFileNotFound}, Row{ENOMEM, FailureKind::kOutOfMemory},
-        Row{EIO, FailureKind::kDeviceIo}, Row{ENXIO, FailureKind::kDeviceUnavailable},
-        Row{ENOMEDIUM, FailureKind::kDiskNotReady}, Row{EMEDIUMTYPE, FailureKind::kDiskMedia},
-        Row{ETIMEDOUT, FailureKind::kDeviceTimeout}, Row{EBADF, FailureKind::kPathFileAccess}}) {
+       {Row{EDQUOT, FailureKind::kDiskFull}, Row{EROFS, FailureKind::kPermissionDenied},
+        Row{ENOMEM, FailureKind::kOutOfMemory}, Row{ENOMEDIUM, FailureKind::kDiskNotReady},
+        Row{EMEDIUMTYPE, FailureKind::kDiskMedia}, Row{ETIMEDOUT, FailureKind::kDeviceTimeout}}) {
     EXPECT_EQ(host::posix::kind_of_errno(r.err), r.kind) << r.err;
   }
 }

@@ -2,7 +2,7 @@
 // copies to a file, so that the host can follow a batch on a real DOS kernel.
 #include "host/dos/dos_services.hpp"
 
-extern "C" void dos_main() {
+int main(int, char**) {
   const char* p = dos::command_tail();
   while (*p == ' ') ++p;
   for (; *p != '\r'; ++p) asm volatile("outb %0, $0xe9" : : "a"(*p));

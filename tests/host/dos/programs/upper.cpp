@@ -38,7 +38,7 @@ bool is_hook(dos::FarPtr v) {
 
 }  // namespace
 
-extern "C" void dos_main() {
+int main(int, char**) {
   dostest::Words words;
   uint32_t vector;
   if (!dostest::parse_hex(words[0], vector) || vector > 0xFF) dos::terminate(2);
