@@ -300,10 +300,14 @@ class PosixScreen final : public Screen {
   void scroll(std::uint8_t attribute) override { screen_scroll(attribute); }
   void place_cursor(int row, int col) override { screen_place_cursor(row, col); }
   std::optional<FailureKind> flush() override { return screen_flush(); }
+  // The window may have been resized while the shell had it: the screen takes the size it
+  // has now, which the console then draws at.
   bool cells_lost() override {
     if (g_lost_cells == 0) return false;
     g_lost_cells = 0;
-    return screen_present();
+    if (!screen_present()) return false;
+    g_size = usable_size(learn_size(g_screen_fd));
+    return true;
   }
   void hand_back() override { screen_hand_back(); }
 };

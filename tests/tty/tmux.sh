@@ -295,6 +295,26 @@ wait_text "Do you use" && tm send-keys y && wait_text "Hit any key" && wait_file
       "Hit any key to return to system" && expect_cursor "0 8 1" && pass
 }
 
+# The window narrowed while the shell had it: the screen is drawn again at the window's width
+# as it is after the continue, through the console's own wrapping.
+for width in 40 60; do
+  begin "a window narrowed to $width columns between a stop and the continue: drawn at $width"
+  lines A 1 18 >PWRD
+  printf 'sh -c '"'"'echo $$ >pid; exec "$0" PWRD'"'"' "%s"\n' "$T" >pane.sh
+  start 80
+  wait_text "Do you use" && wait_file pid && {
+    kill -STOP "$(cat pid)"
+    tm resize-window -x "$width" -y 25
+    sleep 0.2
+    kill -CONT "$(cat pid)"
+    sleep 0.2
+    tm send-keys y
+    wait_file ended && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && same_settings &&
+      expect_screen "${Q:0:$width}" "${Q:$width}" "Working... please wait..." "Done!" &&
+      expect_cursor "0 4 1" && pass
+  }
+done
+
 begin "SIGTERM during the conversion closes the list with its lines, then dies"
 mkfifo feed
 printf 'sh -c '"'"'echo $$ >pid; exec "$0" feed'"'"' "%s"\n' "$T" >pane.sh
