@@ -69,4 +69,16 @@ st=$?
 chmod 755 .
 expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
 
+# A directory that an ordinary user may search but not list (mode 0711): the case search tries
+# the name as typed and as the command text has it, upper-cased, before it lists a directory,
+# so a name it can open is found without the listing.
+begin "a lower-case path through a directory that can be searched but not listed"
+mkdir -p MAIN RUN
+lines A 1 18 >MAIN/PWRD
+chmod 711 MAIN
+chmod 777 RUN
+(cd RUN && printf 'y' | "${NOBODY[@]}" "$T" ../MAIN/Pwrd >../out)
+chmod 755 MAIN
+expect_file out "$PROMPT$WORKING$DONE" && expect_file RUN/LEVELLIM.LST "A2${B12}A6\r\n" && pass
+
 finish

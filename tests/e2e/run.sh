@@ -11,6 +11,16 @@ DEVICES="/dev/zero /dev/null /dev/tty /dev/urandom"
 
 . "$(dirname "$0")/shared_cases.sh"
 
+# A block device is a device as a character device is: PWRD is never one. Made here with
+# mknod (a loop device's numbers, with no file behind it), so root only.
+if [ "$(id -u)" -eq 0 ] && mknod "$ROOT/block" b 7 250 2>/dev/null; then
+  begin "a block device as PWRD: the error, no list"
+  printf 'y' | T "$ROOT/block" >out
+  expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
+else
+  echo "SKIPPED  a block device as PWRD: needs root and mknod"
+fi
+
 # The cases below are this host's own. Each host finds a mixed-case name its own way (here the
 # tool's case search), and DOS names hold no blanks.
 begin "mixed-case path is found; two words name one path"
