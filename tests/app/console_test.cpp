@@ -10,6 +10,7 @@
 
 #include "app/run.hpp"
 #include "memory_system.hpp"
+#include "signalled.hpp"
 #include "test_host.hpp"
 
 namespace {
@@ -188,6 +189,40 @@ TEST(Console, DrawsTheScreenAgainAfterItWasLost) {
     }
     EXPECT_EQ(screen.row, never_lost.row) << lost_after;
   }
+}
+
+// The log keeps its own copy of each text: a caller's storage that changes or goes away
+// afterwards does not change what is drawn again.
+TEST(Console, DrawsItsOwnCopyOfEveryTextAgain) {
+  MemorySystem sys;
+  MemoryScreen screen(5, 40);
+  app::Console console(sys, screen, false, host::kNoHandle);
+  console.clear_screen();
+  std::string text = "first line";
+  console.write_line(text);
+  text.assign(text.size(), '#');
+  screen.lost = true;
+  console.write_line("second line");
+  EXPECT_EQ(screen.text(1), "first line");
+  EXPECT_EQ(screen.text(2), "second line");
+}
+
+// A log that cannot take an operation ends the run with a failure; it never draws a screen
+// without some of its lines.
+TEST(Console, AFullLogIsAFailureNotADroppedLine) {
+  MemorySystem sys;
+  MemoryScreen screen(5, 40);
+  app::Console console(sys, screen, false, host::kNoHandle);
+  console.clear_screen();
+  for (std::size_t i = 1; i < app::Console::kLogEntries; ++i) {
+    ASSERT_EQ(testing_support::failure_of([&] { console.write_line("x"); }), std::nullopt) << i;
+  }
+  EXPECT_EQ(testing_support::failure_of([&] { console.write_line("x"); }),
+            (core::Failure{core::FailureKind::kOutOfMemory, core::Site::kConsoleWrite}));
+  app::Console bytes(sys, screen, false, host::kNoHandle);
+  const std::string long_text(app::Console::kLogBytes + 1, 'x');
+  EXPECT_EQ(testing_support::failure_of([&] { bytes.write_line(long_text); }),
+            (core::Failure{core::FailureKind::kOutOfMemory, core::Site::kConsoleWrite}));
 }
 
 }  // namespace

@@ -123,4 +123,58 @@ TEST(Ending, RequestToEnd) {
   }
 }
 
+// The longest way out: the error message refused by the screen (a report), both closings
+// refused (a report), then the key wait; the screen is lost during the key wait, and what is
+// drawn again is every line the run showed, as a run that was never stopped shows them.
+TEST(Ending, TheLongestEndingIsDrawnAgainWhole) {
+  struct Run {
+    std::string output;
+    std::vector<std::string> rows;
+  };
+  class LosingKeyboard final : public host::Keyboard {
+   public:
+    explicit LosingKeyboard(testing_support::MemoryScreen* screen) : screen_(screen) {}
+    host::KeyRead read_key() override {
+      if (screen_ != nullptr) screen_->lost = true;  // a stop and continue in the key wait
+      return {'x', std::nullopt};
+    }
+    void discard_waiting() override {}
+
+   private:
+    testing_support::MemoryScreen* screen_;
+  };
+  const auto run = [](bool stopped) {
+    MemorySystem sys;
+    const host::Handle out = sys.open_list("out").handle;
+    sys.put("PWRD", "A1\r\nA2\r\n");  // ends inside a record
+    testing_support::MemoryScreen screen{25, 80};
+    LosingKeyboard keyboard(stopped ? &screen : nullptr);
+    testing_support::TestProcess process;
+    app::Console console(sys, screen, false, out);
+    convert::Conversion conversion{sys};
+    app::Ending ending(console, keyboard, conversion, process, screen,
+                       {host::kNoHandle, out, true, true});
+    console.clear_screen();
+    console.write_line("Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?");
+    console.write_line("Working... please wait...");
+    ending.arm();
+    sys.close_failure = K::kDeviceIo;
+    screen.flush_failure = K::kDeviceIo;  // the trap's empty line is refused
+    EXPECT_EQ(end_of([&] { conversion.run("PWRD", false, true); }), 0);
+    Run r{sys.files["out"].bytes, {}};
+    for (int row = 1; row <= 25; ++row) r.rows.push_back(screen.text(row));
+    return r;
+  };
+  const Run never = run(false);
+  const Run stopped = run(true);
+  EXPECT_EQ(stopped.rows, never.rows);
+  // Both reports and the key wait's words were written; the ones drawn again come after.
+  const std::string reports =
+      "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0001:0020\r\n"
+      "\r\nDevice I/O error in line No line number in module TIERSYNC at address 0003:0050\r\n"
+      "\r\nHit any key to return to system";
+  EXPECT_EQ(never.output, reports + "\r\n");
+  EXPECT_EQ(stopped.output, reports + reports + "\r\n");
+}
+
 }  // namespace
