@@ -213,9 +213,9 @@ class FieldReader {
   [[gnu::always_inline]] Step next_step() {
     if (!load_data()) return {Step::kGeneral};
     if (!index_.whole_lines) return ordinary_step();
-    if (const std::size_t lines = lines_ahead(); lines > 0) {
+    if (const std::size_t ahead = lines_ahead(); ahead > 0) {
       const std::size_t lf = index_.lfs[line_];
-      return {Step::kLine, lf - 1, lf + 1, lines};
+      return {Step::kLine, lf - 1, lf + 1, ahead};
     }
     return {Step::kGeneral};
   }

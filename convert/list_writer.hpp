@@ -24,7 +24,8 @@ class ListWriter {
   ListWriter& operator=(const ListWriter&) = delete;
 
   // Opens the list for writing, creating it if needed, and notes a pending cut.
-  void open(const char* path);
+  // name: the list's name in the current directory.
+  void open(const char* name);
 
   // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
   // first.

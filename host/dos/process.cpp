@@ -113,8 +113,9 @@ Host start(int, char**) {
   System& sys = dos::system();
   Screen& screen = dos::start_screen();
   static ByteKeyboard bytes(sys, streams.in);
-  Keyboard& keyboard = streams.in_is_console ? dos::start_keyboard() : bytes;
-  return Host{sys, screen, keyboard, g_process, streams, command_tail()};
+  Keyboard* keyboard = &bytes;
+  if (streams.in_is_console) keyboard = &dos::start_keyboard();
+  return Host{sys, screen, *keyboard, g_process, streams, command_tail()};
 }
 
 }  // namespace host
