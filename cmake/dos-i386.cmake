@@ -2,10 +2,10 @@
 # flat .COM image by host/dos/com.ld. The code needs a 386: -m16 emits 32-bit instructions with
 # size prefixes. Nothing from a C or C++ runtime is linked; host/dos supplies what the compiler
 # calls (mem*).
+# A freestanding target: the root CMakeLists.txt chooses the DOS host for it, and builds only
+# the DOS targets.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
-# The root CMakeLists.txt builds only the DOS targets when it sees this.
-set(TIERSYNC_HOST dos)
 
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
