@@ -73,6 +73,10 @@ in_namespace() {
   shift
   if [ -z "$setup" ]; then "$@"; else unshare -m sh -c "$setup"' && exec "$@"' sh "$@"; fi
 }
+# A sanitizer build cannot run where /proc is not mounted: its runtime reads its options and
+# its threads there, and ends the process with status 1 at the exit.
+SANITIZED=0
+grep -q __asan_init "$T" && SANITIZED=1
 
 # Another process holds a read lease on the list, as a file server does for its clients. The
 # kernel asks it to give the lease up (SIGIO) when the tool opens the list for writing; it
@@ -88,6 +92,10 @@ while IFS='|' read -r name setup holder want_end want_out want_list; do
   [ "$setup" = - ] && setup=
   if [ -n "$setup" ] && [ "$NAMESPACES" = 0 ]; then
     echo "skipped: $CASE: needs root and unshare"
+    continue
+  fi
+  if [ "$setup" = "umount -l /proc" ] && [ "$SANITIZED" = 1 ]; then
+    echo "skipped: $CASE: a sanitizer build needs /proc"
     continue
   fi
   lines F 1 18 >PWRD
