@@ -399,15 +399,22 @@ expect_file st 'rounds 4 ended 0 4 whole 4 storm met the drawing True\n' && pass
 # A pty of its own for the cases that need a terminal on both standard streams: the tool is
 # its session's foreground job, as in a terminal window. pty_run.py runs it and acts on what
 # it writes.
+# pty_spawn.py: the tool on a pty of its own size, for the scripts below.
+cat >"$ROOT/pty_spawn.py" <<'PY'
+import fcntl, os, pty, struct, termios
+def spawn(rows, cols, argv):
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        os.execv(argv[0], argv)
+    return pid, fd
+PY
 cat >"$ROOT/pty_run.py" <<'PY'
-import os, pty, select, signal, struct, sys, termios, fcntl, time
+import os, select, signal, sys, time
+from pty_spawn import spawn
 # argv: rows cols wait_for(text or "-") signal_after_s keys tool args...
 rows, cols, wait_for, after, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], float(sys.argv[4]), sys.argv[5]
-argv = sys.argv[6:]
-pid, fd = pty.fork()
-if pid == 0:
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-    os.execv(argv[0], argv)
+pid, fd = spawn(rows, cols, sys.argv[6:])
 out = b""
 def read_some(timeout):
     global out
@@ -461,14 +468,11 @@ PY
 # on a pty, waits for a text, stops and continues it, stops reading, and sends SIGTERM, and
 # SIGTERM again a second later if it still runs; then it reads what the tool left.
 cat >"$ROOT/stop_cont.py" <<'PY'
-import os, pty, select, signal, struct, sys, termios, fcntl, time
+import os, select, signal, sys, time
+from pty_spawn import spawn
 # argv: rows cols wait_for keys tool args...
 rows, cols, wait_for, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
-argv = sys.argv[5:]
-pid, fd = pty.fork()
-if pid == 0:
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-    os.execv(argv[0], argv)
+pid, fd = spawn(rows, cols, sys.argv[5:])
 out = b""
 def read_some(timeout):
     global out
