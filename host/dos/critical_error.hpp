@@ -27,6 +27,9 @@ inline constexpr uint16_t kCharacterDevice = 0x8000;  // device_attributes
 // code: a write-protected disk, which file_calls.cpp resets
 inline constexpr uint8_t kWriteProtected = 0x00;
 
+// Defined, in zeros, by critical_error.S. clang-tidy 14 takes a declaration without an
+// initializer for a dynamic initialization, hence the NOLINT.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern "C" volatile CriticalErrorRecord dos_critical_error;
 // The INT 24h entry; not for calling from C++.
 extern "C" void dos_critical_error_handler();

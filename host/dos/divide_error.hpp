@@ -12,10 +12,13 @@ namespace dos {
 // The hook gets the faulting instruction's segment and offset (a 386 reports the DIV itself).
 using ArithmeticFaultHook = void (*)(uint16_t segment, uint16_t offset);
 
-// Set by the handler (divide_error.S) before it calls the hook.
-extern "C" FarPtr dos_arithmetic_fault;
+// Both start as zeros, with no code run: the first is defined in divide_error.S, the second in
+// divide_error.cpp by FarPtr's constant default. clang-tidy 14 takes a declaration without an
+// initializer for a dynamic initialization, hence the NOLINTs.
+// Set by the handler before it calls the hook.
+extern "C" FarPtr dos_arithmetic_fault;  // NOLINT(bugprone-dynamic-static-initializers)
 // The vector that the handler replaced, which gets a fault when no hook is set.
-extern "C" FarPtr dos_divide_error_previous;
+extern "C" FarPtr dos_divide_error_previous;  // NOLINT(bugprone-dynamic-static-initializers)
 // The INT 0 entry; not for calling from C++.
 extern "C" void dos_divide_error_handler();
 

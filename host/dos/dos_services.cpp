@@ -188,9 +188,11 @@ void terminate_old() {
 
 const char* command_tail() {
   // Through a register, so that GCC sees no constant address it would take for a null offset.
+  // The tail is at a fixed offset in the PSP, outside every object of the program: the pointer
+  // can only be made from the number.
   uintptr_t tail = 0x81;
   asm("" : "+r"(tail));
-  return reinterpret_cast<const char*>(tail);
+  return reinterpret_cast<const char*>(tail);  // NOLINT(performance-no-int-to-ptr)
 }
 
 #undef TIERSYNC_INT21

@@ -12,8 +12,11 @@
 
 namespace host::win32 {
 
+// The seam carries handles as integers, so host-neutral code holds no Windows type. A HANDLE
+// is a value that only the system reads, never dereferenced here: the cast back to one takes
+// nothing from the optimizer.
 inline HANDLE native(Handle h) {
-  return reinterpret_cast<HANDLE>(h);
+  return reinterpret_cast<HANDLE>(h);  // NOLINT(performance-no-int-to-ptr)
 }
 inline Handle seam(HANDLE h) {
   return reinterpret_cast<Handle>(h);
