@@ -1,147 +1,266 @@
 #!/usr/bin/env bash
 # The DOS cases that need a real DOS kernel: FreeDOS (../shared/freedos/fd.img) booted in QEMU,
 # where a write-protected floppy and an empty drive raise INT 24h, which DOSBox never does.
-# Each boot runs one batch from the data disk C:; MARK.COM writes to QEMU's debug port, and
-# the host stops QEMU once the batch's last mark has come. Cases: a write-protected list in
-# the loop and in the ending (the report names the failing call, never the step's site), an
-# empty drive for PWRD and for the list, no "Abort, Retry, Fail" and the next batch line run
-# each time; the version test by VERSION= in CONFIG.SYS; the Ctrl-Break flag and the free
-# memory the same after each run.
-# Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, qemu-system-i386 or mtools.
-# NOT YET WORKING, and not registered with ctest or .ci/run: the boot batch does not reach its
-# first mark (each boot runs into the 60 s bound), so every case fails for now.
+# Each boot runs one batch, C:\RUN.BAT on a partitioned FAT16 data disk, which ends with
+# MARK.COM EXIT: QEMU's isa-debug-exit device then ends QEMU at once. MARK.COM writes each
+# step's number to QEMU's debug port first, so a batch that hangs is named by its last step,
+# and QEMU's monitor saves the text screen of a hung boot. The host reads the files that the
+# batch wrote back from the data disk with mtools.
+# Cases: a write-protected list in the record loop and in the ending (the report names the
+# failing call inside the tool), PWRD on a write-protected floppy and on an empty drive; no
+# "Abort, Retry, Fail" and the next batch line run each time; the version test by VERSION= in
+# CONFIG.SYS; the segment, the Ctrl-Break flag, the free memory and every interrupt vector the
+# same after each run; then the cases that every host shares (tests/e2e/shared_cases.sh), one
+# boot for each call of the tool.
+# Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, QEMU or mtools.
+# FREEDOS_KEEP=1 keeps the scratch directory, with every boot's batch, marks and files.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: freedos.sh BUILD-DIR [IMAGE]}" && pwd)
 image=${2:-$here/../../../../shared/freedos/fd.img}
-[ -r "$image" ] || { echo "skipped: no FreeDOS image at $image"; exit 77; }
-for tool in qemu-system-i386 mkfs.fat mcopy; do
+if [ ! -r "$image" ]; then
+  echo "skipped: no FreeDOS boot floppy at $image (a public FreeDOS 1.44 MB boot image)"
+  exit 77
+fi
+image=$(realpath "$image")
+for tool in qemu-system-i386 mkfs.fat mcopy mtype objdump; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 programs=$build/tests/host/dos
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-freedos.XXXXXX")
-trap 'rm -rf "$root"' EXIT
+if [ -n "${FREEDOS_KEEP:-}" ]; then echo "scratch: $root"; else trap 'rm -rf "$root"' EXIT; fi
 export MTOOLS_SKIP_CHECK=1
+started=$(date +%s)
 
+# The data disk: 65,520 sectors (65 cylinders of 16 heads and 63 sectors), one FAT16
+# partition from sector 63. FreeDOS finds no C: on a disk without a partition table.
+disk_template=$root/disk.img
+truncate -s $((65520 * 512)) "$disk_template"
+# The partition entry: active, CHS 0/1/1 to 64/15/63, type 06h, LBA 63, 65,457 sectors.
+printf '\200\001\001\000\006\017\077\100\077\000\000\000\261\377\000\000' |
+  dd of="$disk_template" bs=1 seek=446 conv=notrunc status=none
+printf '\125\252' | dd of="$disk_template" bs=1 seek=510 conv=notrunc status=none
+mkfs.fat -F 16 -g 16/63 --offset=63 -h 63 "$disk_template" 32728 >/dev/null
+part=@@$((63 * 512))  # mtools' offset of the partition
+
+# boot DIR [CONFIG-LINE] [FLOPPY-B]: boots FreeDOS with DIR's files on C: (C:\RUN.BAT the
+# batch, each of its lines preceded by a mark with the line's number) and FLOPPY-B as a
+# write-protected B: ("empty": a drive without a disk; none: no B:). Afterwards DIR/c holds
+# C:'s files, DIR/marks the marks and DIR/status "done", or "hung at step N" with the text
+# screen in DIR/screen.
+boot() {
+  local dir=$1 config=${2:-} floppy=${3:-none} n=0 line
+  mkdir -p "$dir/c"
+  cp "$image" "$dir/fd.img"
+  chmod u+w "$dir/fd.img"
+  printf '@ECHO OFF\r\nC:\r\nC:\\RUN.BAT\r\n' >"$dir/AUTOEXEC.BAT"
+  mcopy -o -i "$dir/fd.img" "$dir/AUTOEXEC.BAT" ::AUTOEXEC.BAT
+  if [ -n "$config" ]; then
+    { mtype -i "$dir/fd.img" ::CONFIG.SYS | tr -d '\r' | sed 's/$/\r/'; printf '%s\r\n' "$config"; } \
+      >"$dir/CONFIG.SYS"
+    mcopy -o -i "$dir/fd.img" "$dir/CONFIG.SYS" ::CONFIG.SYS
+  fi
+  {
+    printf '@ECHO OFF\r\n'
+    while IFS= read -r line; do
+      n=$((n + 1))
+      printf 'C:\\MARK.COM %d\r\n%s\r\n' "$n" "$line"
+    done <"$dir/batch"
+    printf 'C:\\MARK.COM EXIT\r\n'
+  } >"$dir/c/RUN.BAT"
+  cp --sparse=always "$disk_template" "$dir/data.img"
+  mcopy -s -i "$dir/data.img$part" "$dir/c/"* ::
+  local drive_b=()
+  case $floppy in
+    none) ;;
+    empty) drive_b=(-drive if=floppy,index=1) ;;
+    *) drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw,readonly=on") ;;
+  esac
+  rm -f "$dir/monitor"
+  mkfifo "$dir/monitor"
+  qemu-system-i386 -display none -no-reboot -m 4 -boot a -monitor stdio \
+    -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
+    -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
+    -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+    -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
+  local pid=$! tenths=0
+  exec 3>"$dir/monitor"
+  while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-900}" ]; do
+    sleep 0.1
+    tenths=$((tenths + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    printf 'hung at step %s\n' "$(tail -1 "$dir/marks")" >"$dir/status"
+    printf 'pmemsave 0xb8000 4000 %s\nquit\n' "$dir/screen.bin" >&3
+    wait "$pid"
+    # The screen as text: every other byte is a character.
+    od -An -v -tu1 -w160 "$dir/screen.bin" 2>/dev/null | awk '{
+      s = ""; for (i = 1; i <= NF; i += 2) s = s sprintf("%c", ($i >= 32 && $i < 127) ? $i : 32)
+      sub(/ +$/, "", s); print s }' >"$dir/screen"
+  else
+    wait "$pid"
+    # MARK.COM EXIT writes 0: QEMU's exit code is 1.
+    if [ $? = 1 ]; then echo done >"$dir/status"; else echo "QEMU failed: $(cat "$dir/qemu.err")" >"$dir/status"; fi
+  fi
+  exec 3>&-
+  rm -rf "$dir/c"
+  mkdir -p "$dir/c"
+  mcopy -s -n -i "$dir/data.img$part" '::*' "$dir/c/"
+  rm -f "$dir/data.img" "$dir/fd.img"
+}
+
+# booted DIR: whether the boot ran its whole batch; else fails the case with where it hung.
+booted() {
+  [ "$(cat "$1/status")" = done ] && return 0
+  fail "$(cat "$1/status")"
+  [ -s "$1/screen" ] && grep -v '^$' "$1/screen" | tail -8 | sed 's/^/    | /'
+  return 1
+}
+
+. "$here/judge.sh"
 PROMPT='Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?'
 WORKING='Working... please wait...'
 ERROR='Error while reading file or file not found!'
 REPORT_TAIL=' in line No line number in module TIERSYNC at address '
 B12='            '
 lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; done; }
+# records N: N records of 18 fields "F1" .. "F18"; each gives the line "F2 ... F6".
+records() { local r; for r in $(seq 1 "$1"); do lines F 1 18; done; }
 
-# boot NAME CONFIG-LINE FLOPPY-B BATCH-LINE...: boots FreeDOS with the batch as C:\RUN.BAT,
-# the floppy image as B: (read-only) or none (-), and waits for the mark END (60 s at most).
-boot() {
-  local name=$1 config=$2 floppy=$3 dir=$root/$1
-  shift 3
-  mkdir -p "$dir"
-  cp "$image" "$dir/fd.img"
-  chmod u+w "$dir/fd.img"
-  printf '@ECHO OFF\r\nC:\r\nCALL C:\\RUN.BAT\r\n' >"$dir/AUTOEXEC.BAT"
-  mcopy -o -i "$dir/fd.img" "$dir/AUTOEXEC.BAT" ::AUTOEXEC.BAT
-  if [ -n "$config" ]; then
-    { mtype -i "$dir/fd.img" ::CONFIG.SYS | tr -d '\r' | sed 's/$/\r/'; printf '%s\r\n' "$config"; } >"$dir/CONFIG.SYS"
-    mcopy -o -i "$dir/fd.img" "$dir/CONFIG.SYS" ::CONFIG.SYS
-  fi
-  mkfs.fat -C -F 16 "$dir/data.img" 32768 >/dev/null
-  { printf '@ECHO OFF\r\n'; printf '%s\r\n' "$@"; printf 'C:\\MARK.COM END\r\n'; } >"$dir/RUN.BAT"
-  mcopy -i "$dir/data.img" "$dir/RUN.BAT" "$build/TIERSYNC.COM" "$programs"/{MARK,PROBE,SCRDUMP}.COM \
-    "$root/PWRD18" "$root/PWRD24" "$root/Y.TXT" ::
-  local drive_b=()
-  [ "$floppy" = - ] || drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw,readonly=on")
-  : >"$dir/marks.txt"
-  timeout 60 qemu-system-i386 -display none -no-reboot -m 4 -boot a \
-    -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
-    -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
-    -debugcon "file:$dir/marks.txt" >/dev/null 2>&1 &
-  local pid=$! waited=0
-  while ! grep -q '^END' "$dir/marks.txt" 2>/dev/null && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  mkdir -p "$dir/c"
-  mcopy -n -s -i "$dir/data.img" '::*' "$dir/c/" 2>/dev/null
+# What every boot's C: starts with. SNAPSHOT.COM is PROBE.COM under a name as long as
+# TIERSYNC.COM's, so that DOS loads both at the same segment.
+common=$root/common
+mkdir -p "$common"
+cp "$build/TIERSYNC.COM" "$programs/MARK.COM" "$programs/SCRDUMP.COM" "$common/"
+cp "$programs/PROBE.COM" "$common/SNAPSHOT.COM"
+lines A 1 18 >"$common/PWRD18"
+lines A 1 24 >"$common/PWRD24"
+records 40 >"$common/BIG"  # 720 bytes of list: a 512-byte block is written in the loop
+printf 'y' >"$common/Y.TXT"
+# new_boot NAME: a boot's directory with the common files on C:, its batch from stdin.
+new_boot() {
+  mkdir -p "$root/$1/c"
+  cp "$common"/* "$root/$1/c/"
+  cat >"$root/$1/batch"
+}
+# A run of the tool: run NAME PWRD: on a cleared screen, output to C:\NAME.OUT, then the
+# screen to C:\NAME.SCR and the snapshot after it to C:\NAME.S.
+run() {
+  printf '%s\n' CLS "C:\\TIERSYNC.COM $2 <C:\\Y.TXT >C:\\$1.OUT" "C:\\SCRDUMP.COM C:\\$1.SCR" \
+    "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.S"
 }
 
-lines A 1 18 >"$root/PWRD18"
-lines A 1 24 >"$root/PWRD24"
-printf 'y' >"$root/Y.TXT"
 # The write-protected floppy: an old list and a PWRD on it.
 mkfs.fat -C "$root/wp.img" 1440 >/dev/null
 printf 'old\r\n' >"$root/LEVELLIM.LST"
-mcopy -i "$root/wp.img" "$root/LEVELLIM.LST" "$root/PWRD18" ::
+mcopy -i "$root/wp.img" "$root/LEVELLIM.LST" "$common/PWRD18" ::
+mmd -i "$root/wp.img" ::NEW
+{
+  echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'
+  echo 'B:'
+  run WP1 'C:\PWRD18'  # the closing's cut or close fails: trapped
+  run WP2 'C:\PWRD24'  # input past end, then the ending's write-out fails: the report
+  run WP3 'C:\BIG'     # a block write in the loop fails
+  echo 'CD \NEW'
+  run WP5 'C:\PWRD18'  # no list before: it is created on the floppy
+  run WP6 'C:\PWRD24'
+  run WP7 'C:\BIG'
+  echo 'C:'
+  run WP4 'B:\PWRD18'  # PWRD on the floppy is read
+} | new_boot wp
+boot "$root/wp" '' "$root/wp.img"
 
-started=$(date +%s%N)
-# Boot 1: the write-protected floppy as B:. The list there: 18 fields (the error at the
-# closing's cut, trapped) and 24 fields (the error in the loop, then the ending's closing
-# fails: the report). PWRD read from it converts into a list on C:.
-boot wp '' "$root/wp.img" \
-  'C:\PROBE.COM STATE C:\S0.TXT' 'B:' \
-  'C:\TIERSYNC.COM C:\PWRD18 <C:\Y.TXT >C:\WP1.OUT' 'C:\MARK.COM WP1' \
-  'C:\PROBE.COM STATE C:\S1.TXT' \
-  'C:\TIERSYNC.COM C:\PWRD24 <C:\Y.TXT >C:\WP2.OUT' 'C:\MARK.COM WP2' \
-  'C:\PROBE.COM STATE C:\S2.TXT' 'C:' \
-  'C:\TIERSYNC.COM B:\PWRD18 <C:\Y.TXT >C:\WP3.OUT' 'C:\MARK.COM WP3' \
-  'C:\PROBE.COM STATE C:\S3.TXT'
-# Boot 2: no disk in B:. PWRD there, and the list there (B: current).
-boot empty '' - \
-  'C:\TIERSYNC.COM B:\PWRD <C:\Y.TXT >C:\E1.OUT' 'C:\MARK.COM E1' \
-  'C:\PROBE.COM STATE C:\S1.TXT' \
-  'B:' 'C:\TIERSYNC.COM C:\PWRD18 <C:\Y.TXT >C:\E2.OUT' 'C:' 'C:\MARK.COM E2' \
-  'C:\PROBE.COM STATE C:\S2.TXT'
-# Boot 3: VERSION=2.0: "Requires DOS 2.10 or later", no list.
-boot ver 'VERSION=2.0' - 'C:\TIERSYNC.COM PWRD18 <C:\Y.TXT >C:\V.OUT' 'C:\MARK.COM V'
-awk -v ns=$(($(date +%s%N) - started)) 'BEGIN { printf "three FreeDOS boots: %.1f s\n", ns / 1e9 }'
-
-. "$here/judge.sh"
-# The offsets of the INT 21h in the host's write and close calls, from the ELF file.
-site_in() {
-  objdump -d -Maddr16,data16 "$build/TIERSYNC.ELF" | awk -v fn="$1" '
-    /^[0-9a-f]+ <.*>:$/ { inside = index($0, "<" fn) > 0 }
-    inside && /int +\$0x21/ { sub(":", "", $1); printf "%04X\n", strtonum("0x" $1) }' | head -1
-}
-sites="$(site_in _ZN3dos5write)|$(site_in _ZN3dos5close)"
-no_prompt() { ! grep -qi 'abort\|retry' "$1"; }
-segment_of() { tr -d '\r' <"$1" 2>/dev/null | awk '/^SEGMENT/ { print $2 }'; }
-state_of() { tr -d '\r' <"$1" 2>/dev/null | awk '/^SEGMENT/ { print $4 }'; }
-
-W=$root/wp/c
-begin "write-protected list, 18 fields: the error message, no system prompt, the next line run"
-expect "$W/WP1.OUT" "$PROMPT" "$WORKING" '' "$ERROR" && no_prompt "$W/WP1.OUT" &&
-  grep -q '^WP1' "$root/wp/marks.txt" && pass
-begin "write-protected list, 24 fields: the error, then the report at the failing call's address"
-seg=$(segment_of "$W/S1.TXT")
-report=$(tr -d '\r' <"$W/WP2.OUT" 2>/dev/null | sed -n 6p)
-[ "$(tr -d '\r' <"$W/WP2.OUT" 2>/dev/null | sed -n 1,5p | tr '\n' '|')" = "$PROMPT|$WORKING||$ERROR||" ] &&
-  [[ "$report" =~ ^Permission\ denied${REPORT_TAIL}([0-9A-F]{4}):([0-9A-F]{4})$ ]] &&
-  [ "${BASH_REMATCH[1]}" = "$seg" ] && [[ "|$sites|" == *"|${BASH_REMATCH[2]}|"* ]] &&
-  no_prompt "$W/WP2.OUT" && grep -q '^WP2' "$root/wp/marks.txt" && pass ||
-  fail "$report (segment $seg, sites $sites)"
-begin "PWRD on the write-protected floppy converts"
-expect "$W/WP3.OUT" "$PROMPT" "$WORKING" 'Done!' && expect "$W/LEVELLIM.LST" "A2${B12}A6" && pass
-begin "the Ctrl-Break flag and the program's segment (the free memory) unchanged at every end"
-ok=1
-for n in 1 2 3; do
-  [ "$(segment_of "$W/S$n.TXT")" = "$(segment_of "$W/S0.TXT")" ] &&
-    [ "$(state_of "$W/S$n.TXT")" = "$(state_of "$W/S0.TXT")" ] || ok=0
+# No disk in B:: PWRD there; then B: as the current drive, where the list is made.
+{
+  echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'
+  run E1 'B:\PWRD'
+  echo 'B:'
+  run E2 'C:\PWRD18'
+  echo 'C:'
+} | new_boot empty
+boot "$root/empty" '' empty
+# The version test: DOS 2.0 is refused with a message, DOS 1.0 without one, 2.10 runs.
+for v in 1.0 2.0 2.10; do
+  { echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'; run V 'C:\PWRD18'; } | new_boot "v$v"
+  boot "$root/v$v" "VERSION=$v"
 done
-[ $ok = 1 ] && [ -n "$(segment_of "$W/S0.TXT")" ] && pass || fail "$(cat "$W"/S?.TXT 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
+booted_at=$(date +%s)
 
-E=$root/empty/c
-begin "PWRD on an empty drive: the error message, no system prompt, the next line run"
-expect "$E/E1.OUT" "$PROMPT" "$WORKING" '' "$ERROR" && no_prompt "$E/E1.OUT" &&
-  grep -q '^E1' "$root/empty/marks.txt" && pass
-begin "the list on an empty drive: the error message or the usage of DOS's drive, never a prompt"
-grep -q '^E2' "$root/empty/marks.txt" && no_prompt "$E/E2.OUT" 2>/dev/null && pass ||
-  fail "$(tr -d '\r' <"$E/E2.OUT" 2>/dev/null | tr '\n' '/')"
-begin "the Ctrl-Break flag and the segment unchanged after the empty-drive runs"
-[ "$(segment_of "$E/S1.TXT")" = "$(segment_of "$E/S2.TXT")" ] && [ -n "$(segment_of "$E/S1.TXT")" ] &&
-  [ "$(state_of "$E/S1.TXT")" = "$(state_of "$E/S2.TXT")" ] && pass
+# The offset of the INT 21h in a host call, as the ELF file's disassembly shows it.
+site_of() {
+  local at
+  at=$(objdump -d -Maddr16,data16 "$build/TIERSYNC.ELF" | awk -v fn="<$1" '
+    /^[0-9a-f]+ <.*>:$/ { inside = index($0, fn) > 0 }
+    inside && /int +\$0x21/ { sub(":", "", $1); print $1; exit }')
+  [ -n "$at" ] && printf '%04X' $((16#$at))
+}
+write_site=$(site_of _ZN3dos5write)
+close_site=$(site_of _ZN3dos5close)
+value_of() { line_of "$1" "$2 " | awk '{ print $2 }'; }
 
+# ran DIR NAME LINE...: the run NAME of boot DIR wrote these lines to its redirected output,
+# left the screen blank (no system prompt), the batch's next lines ran, and its snapshot is the
+# one from before the boot's first run.
+ran() {
+  local dir=$root/$1 name=$2
+  shift 2
+  expect "$dir/c/$name.OUT" "$@" || return 1
+  if [ ! -e "$dir/c/$name.SCR" ] || [ ! -e "$dir/c/$name.S" ]; then
+    fail "the lines after the run did not run"
+    return 1
+  fi
+  if grep -v '^T *.$' "$dir/c/$name.SCR" | grep -q '^T'; then
+    fail "the screen is not blank:"
+    grep '^T' "$dir/c/$name.SCR" | grep -v '^T *.$' | sed 's/^/    /'
+    return 1
+  fi
+  if ! cmp -s "$dir/c/S0.S" "$dir/c/$name.S"; then
+    fail "the snapshot differs after the run:"
+    diff "$dir/c/S0.S" "$dir/c/$name.S" | grep '^[<>]' | head -8 | sed 's/^/    /'
+    return 1
+  fi
+}
+# reported DIR NAME: ran, with the error message and then a last-resort report that names the
+# tool's segment and the INT 21h of its write call (a block or the cut) or of its close.
+reported() {
+  local segment got
+  segment=$(value_of "$root/$1/c/S0.S" SEGMENT)
+  got=$(tr -d '\r' <"$root/$1/c/$2.OUT" 2>/dev/null | sed -n 6p)
+  case $got in
+    "Permission denied$REPORT_TAIL$segment:$write_site" | \
+      "Permission denied$REPORT_TAIL$segment:$close_site") ;;
+    *)
+      fail "report '$got' (the tool at $segment, write at $write_site, close at $close_site)"
+      return 1
+      ;;
+  esac
+  ran "$1" "$2" "$PROMPT" "$WORKING" '' "$ERROR" '' "$got"
+}
+
+W="the error message, no system prompt, the next line run"
+begin "write-protected floppy, an old list, 18 fields: the closing fails; $W"
+booted "$root/wp" && ran wp WP1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+begin "write-protected floppy, an old list, 24 fields: then the ending's write-out fails: the report"
+booted "$root/wp" && reported wp WP2 && pass
+begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
+booted "$root/wp" && reported wp WP3 && pass
+for n in 5 6 7; do
+  begin "write-protected floppy, no list before (run WP$n): the creation fails; $W"
+  booted "$root/wp" && ran wp WP$n "$PROMPT" "$WORKING" '' "$ERROR" && pass
+done
+begin "PWRD on the write-protected floppy converts"
+booted "$root/wp" && ran wp WP4 "$PROMPT" "$WORKING" 'Done!' &&
+  expect "$root/wp/c/LEVELLIM.LST" "A2${B12}A6" && pass
+
+begin "PWRD on an empty drive: $W"
+booted "$root/empty" && ran empty E1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+begin "the list on an empty drive: $W"
+booted "$root/empty" && ran empty E2 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+
+begin "VERSION=1.0: the run ends without a word, no list"
+booted "$root/v1.0" && ran v1.0 V && absent "$root/v1.0/c/LEVELLIM.LST" && pass
 begin "VERSION=2.0: \"Requires DOS 2.10 or later\", no list"
-expect "$root/ver/c/V.OUT" 'Requires DOS 2.10 or later' && absent "$root/ver/c/LEVELLIM.LST" && pass
-
-finish
+booted "$root/v2.0" && ran v2.0 V 'Requires DOS 2.10 or later' && absent "$root/v2.0/c/LEVELLIM.LST" && pass
+begin "VERSION=2.10: the run converts"
+booted "$root/v2.10" && ran v2.10 V "$PROMPT" "$WORKING" 'Done!' &&
+  expect "$root/v2.10/c/LEVELLIM.LST" "A2${B12}A6" && pass
