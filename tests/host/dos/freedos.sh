@@ -264,3 +264,73 @@ booted "$root/v2.0" && ran v2.0 V 'Requires DOS 2.10 or later' && absent "$root/
 begin "VERSION=2.10: the run converts"
 booted "$root/v2.10" && ran v2.10 V "$PROMPT" "$WORKING" 'Done!' &&
   expect "$root/v2.10/c/LEVELLIM.LST" "A2${B12}A6" && pass
+own_pass=$PASS
+own_fail=$FAIL
+own_time=$(($(date +%s) - started))
+printf '\n%d passed, %d failed: the real-kernel cases (%d s)\n\n' "$PASS" "$FAIL" "$own_time"
+
+# The cases that every host shares, one boot for each call of the tool, so that each case sees
+# the files exactly as its earlier calls left them: the case's directory is C:\CASE, copied
+# onto the data disk before the boot and back after it, and the current directory. INPOS.COM
+# runs the tool with the exact tail (FreeCOM drops blanks at the end of a batch line) and
+# tells its exit code and how far it read its redirected input. As in DOSBox (e2e.sh), every
+# input reaches the tool as a file, and /dev/null as an empty one: reading NUL gives a byte
+# every time on FreeDOS.
+cp "$programs/INPOS.COM" "$common/"
+rm -f "$common/BIG" "$common/PWRD18" "$common/PWRD24" "$common/SCRDUMP.COM" "$common/SNAPSHOT.COM"
+mkdir -p "$root/t"
+T() {
+  local from=pipe offset=0 got code pos dir name
+  # T often runs in a pipeline's subshell: a directory of its own, not a count.
+  dir=$(mktemp -d "$root/t/XXXXXX")
+  mkdir -p "$dir/c"
+  cp "$common"/* "$dir/c/"
+  cp -rL . "$dir/c/CASE"
+  if [ /dev/stdin -ef /dev/null ]; then
+    from=null
+    : >"$dir/c/IN.DAT"
+  elif [ -f /dev/stdin ]; then
+    from=file
+    offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
+    tail -c +$((offset + 1)) /proc/self/fd/0 >"$dir/c/IN.DAT"
+  else
+    cat >"$dir/c/IN.DAT"
+  fi
+  # The tail as DOS's shell gives it: a blank, then the words as typed, the last one whole.
+  printf '%s' "${*:+ $*}" >"$dir/c/TAIL.DAT"
+  printf '%s\n' 'CD \CASE' \
+    'C:\INPOS.COM C:\POS.TXT C:\TIERSYNC.COM @C:\TAIL.DAT <C:\IN.DAT >C:\OUT.DAT' >"$dir/batch"
+  BOOT_LIMIT=150 boot "$dir"
+  [ "$(cat "$dir/status")" = done ] || { cat "$dir/status" >&2; return 124; }
+  # What the tool changed or made in the case's directory comes back.
+  for name in "$dir/c/CASE"/*; do
+    [ -f "$name" ] && [ ! -d "${name##*/}" ] || continue
+    cmp -s "$name" "${name##*/}" || { rm -f "${name##*/}"; cp "$name" .; }
+  done
+  [ -f "$dir/c/OUT.DAT" ] && cat "$dir/c/OUT.DAT"
+  got=$(tr -d '\r' <"$dir/c/POS.TXT" 2>/dev/null)
+  [ -n "$got" ] || return 125  # INPOS could not run the tool
+  code=$((16#$(echo "$got" | awk '{print $2}')))
+  pos=$((16#$(echo "$got" | awk '{print $4}')))
+  if [ $from = file ]; then
+    python3 -c 'import os, sys; os.lseek(0, int(sys.argv[1]), os.SEEK_SET)' $((offset + pos))
+  fi
+  return "$code"
+}
+SEP='\'
+full_path() { echo "C:\\CASE\\$1"; }
+LINKS=
+# Device names, with and without a colon, in either case and with an extension: each is
+# refused at the opening, none waits for a key or reads for ever.
+DEVICES='NUL CON AUX PRN CLOCK$ nul.txt con.lst COM1: LPT1:'
+. "$here/../../e2e/lib.sh" "$build/TIERSYNC.COM"
+trap 'rm -rf "$ROOT" "$root"' EXIT
+[ -z "${FREEDOS_KEEP:-}" ] || trap 'rm -rf "$ROOT"' EXIT
+. "$here/../../e2e/shared_cases.sh"
+
+printf '\n%d passed, %d failed: the shared cases, %d boots (%d s)\n' "$PASS" "$FAIL" \
+  "$(find "$root/t" -mindepth 1 -maxdepth 1 | wc -l)" \
+  $(($(date +%s) - started - own_time))
+PASS=$((PASS + own_pass))
+FAIL=$((FAIL + own_fail))
+finish
