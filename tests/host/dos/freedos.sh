@@ -14,6 +14,7 @@
 # boot for each call of the tool.
 # Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, QEMU or mtools.
 # FREEDOS_KEEP=1 keeps the scratch directory, with every boot's batch, marks and files.
+# shellcheck source-path=SCRIPTDIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: freedos.sh BUILD-DIR [IMAGE]}" && pwd)
@@ -73,7 +74,7 @@ boot() {
   local drive_b=()
   case $floppy in
     none) ;;
-    empty) drive_b=(-drive if=floppy,index=1) ;;
+    empty) drive_b=(-drive "if=floppy,index=1") ;;
     *) drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw,readonly=on") ;;
   esac
   rm -f "$dir/monitor"
@@ -91,7 +92,7 @@ boot() {
   done
   if kill -0 "$pid" 2>/dev/null; then
     printf 'hung at step %s\n' "$(tail -1 "$dir/marks")" >"$dir/status"
-    printf 'pmemsave 0xb8000 4000 %s\nquit\n' "$dir/screen.bin" >&3
+    printf 'pmemsave 0xb8000 4000 "%s"\nquit\n' "$dir/screen.bin" >&3
     wait "$pid"
     # The screen as text: every other byte is a character.
     od -An -v -tu1 -w160 "$dir/screen.bin" 2>/dev/null | awk '{
@@ -100,7 +101,7 @@ boot() {
   else
     wait "$pid"
     # MARK.COM EXIT writes 0: QEMU's exit code is 1.
-    if [ $? = 1 ]; then echo done >"$dir/status"; else echo "QEMU failed: $(cat "$dir/qemu.err")" >"$dir/status"; fi
+    if [ $? = 1 ]; then echo "done" >"$dir/status"; else echo "QEMU failed: $(cat "$dir/qemu.err")" >"$dir/status"; fi
   fi
   exec 3>&-
   rm -rf "$dir/c"
@@ -111,7 +112,7 @@ boot() {
 
 # booted DIR: whether the boot ran its whole batch; else fails the case with where it hung.
 booted() {
-  [ "$(cat "$1/status")" = done ] && return 0
+  [ "$(cat "$1/status")" = "done" ] && return 0
   fail "$(cat "$1/status")"
   [ -s "$1/screen" ] && grep -v '^$' "$1/screen" | tail -8 | sed 's/^/    | /'
   return 1
@@ -125,7 +126,7 @@ REPORT_TAIL=' in line No line number in module TIERSYNC at address '
 B12='            '
 lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; done; }
 # records N: N records of 18 fields "F1" .. "F18"; each gives the line "F2 ... F6".
-records() { local r; for r in $(seq 1 "$1"); do lines F 1 18; done; }
+records() { local _; for _ in $(seq 1 "$1"); do lines F 1 18; done; }
 
 # What every boot's C: starts with. SNAPSHOT.COM is PROBE.COM under a name as long as
 # TIERSYNC.COM's, so that DOS loads both at the same segment.
@@ -184,7 +185,6 @@ for v in 1.0 2.0 2.10; do
   { echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'; run V 'C:\PWRD18'; } | new_boot "v$v"
   boot "$root/v$v" "VERSION=$v"
 done
-booted_at=$(date +%s)
 
 # The offset of the INT 21h in a host call, as the ELF file's disassembly shows it.
 site_of() {
@@ -290,7 +290,7 @@ T() {
     from=null
     : >"$dir/c/IN.DAT"
   elif [ -f /dev/stdin ]; then
-    from=file
+    from='file'
     offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
     tail -c +$((offset + 1)) /proc/self/fd/0 >"$dir/c/IN.DAT"
   else
@@ -301,11 +301,13 @@ T() {
   printf '%s\n' 'CD \CASE' \
     'C:\INPOS.COM C:\POS.TXT C:\TIERSYNC.COM @C:\TAIL.DAT <C:\IN.DAT >C:\OUT.DAT' >"$dir/batch"
   BOOT_LIMIT=150 boot "$dir"
-  [ "$(cat "$dir/status")" = done ] || { cat "$dir/status" >&2; return 124; }
+  [ "$(cat "$dir/status")" = "done" ] || { cat "$dir/status" >&2; return 124; }
   # What the tool changed or made in the case's directory comes back.
   for name in "$dir/c/CASE"/*; do
-    [ -f "$name" ] && [ ! -d "${name##*/}" ] || continue
-    cmp -s "$name" "${name##*/}" || { rm -f "${name##*/}"; cp "$name" .; }
+    if [ -f "$name" ] && [ ! -d "${name##*/}" ] && ! cmp -s "$name" "${name##*/}"; then
+      rm -f "${name##*/}"
+      cp "$name" .
+    fi
   done
   [ -f "$dir/c/OUT.DAT" ] && cat "$dir/c/OUT.DAT"
   got=$(tr -d '\r' <"$dir/c/POS.TXT" 2>/dev/null)
@@ -317,7 +319,7 @@ T() {
   fi
   return "$code"
 }
-SEP='\'
+SEP=\\
 full_path() { echo "C:\\CASE\\$1"; }
 LINKS=
 # Device names, with and without a colon, in either case and with an extension: each is
