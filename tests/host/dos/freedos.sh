@@ -155,13 +155,18 @@ run() {
 mkfs.fat -C "$root/wp.img" 1440 >/dev/null
 printf 'old\r\n' >"$root/LEVELLIM.LST"
 mcopy -i "$root/wp.img" "$root/LEVELLIM.LST" "$common/PWRD18" ::
-mmd -i "$root/wp.img" ::NEW
+mmd -i "$root/wp.img" ::NEW ::LONG
+lines old 1 100 >"$root/LONG.LST"  # longer than the new list: the closing must cut it
+mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
 {
   echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'
   echo 'B:'
   run WP1 'C:\PWRD18'  # the closing's cut or close fails: trapped
   run WP2 'C:\PWRD24'  # input past end, then the ending's write-out fails: the report
   run WP3 'C:\BIG'     # a block write in the loop fails
+  echo 'CD \LONG'
+  run WP8 'C:\PWRD18'  # the closing's cut
+  run WP9 'C:\PWRD24'  # the ending's cut
   echo 'CD \NEW'
   run WP5 'C:\PWRD18'  # no list before: it is created on the floppy
   run WP6 'C:\PWRD24'
@@ -242,6 +247,10 @@ begin "write-protected floppy, an old list, 18 fields: the closing fails; $W"
 booted "$root/wp" && ran wp WP1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
 begin "write-protected floppy, an old list, 24 fields: then the ending's write-out fails: the report"
 booted "$root/wp" && reported wp WP2 && pass
+begin "write-protected floppy, an old list longer than the new one, 18 fields: $W"
+booted "$root/wp" && ran wp WP8 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+begin "write-protected floppy, an old list longer than the new one, 24 fields: the report"
+booted "$root/wp" && reported wp WP9 && pass
 begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
 booted "$root/wp" && reported wp WP3 && pass
 for n in 5 6 7; do
