@@ -45,10 +45,11 @@ mkfs.fat -F 16 -g 16/63 --offset=63 -h 63 "$disk_template" 32728 >/dev/null
 part=@@$((63 * 512))  # mtools' offset of the partition
 
 # boot DIR [CONFIG-LINE] [FLOPPY-B]: boots FreeDOS with DIR's files on C: (C:\RUN.BAT the
-# batch, each of its lines preceded by a mark with the line's number) and FLOPPY-B as a
-# write-protected B: ("empty": a drive without a disk; none: no B:). Afterwards DIR/c holds
-# C:'s files, DIR/marks the marks and DIR/status "done", or "hung at step N" with the text
-# screen in DIR/screen.
+# batch, each of its lines preceded by a mark with the line's number) and as B: the floppy
+# image FLOPPY-B, wp:IMAGE write-protected, "empty" a drive without a disk, "none" no B:.
+# With HOLD_DO set, each "HOLD" mark of HOLD.COM has these monitor commands run (the last one
+# sends the key that lets the held call go on). Afterwards DIR/c holds C:'s files, DIR/marks
+# the marks and DIR/status "done", or "hung at step N" with the text screen in DIR/screen.
 boot() {
   local dir=$1 config=${2:-} floppy=${3:-none} n=0 line
   mkdir -p "$dir/c"
@@ -75,18 +76,24 @@ boot() {
   case $floppy in
     none) ;;
     empty) drive_b=(-drive "if=floppy,index=1") ;;
-    *) drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw,readonly=on") ;;
+    wp:*) drive_b=(-drive "file=${floppy#wp:},if=floppy,index=1,format=raw,readonly=on") ;;
+    *) drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw") ;;
   esac
   rm -f "$dir/monitor"
   mkfifo "$dir/monitor"
+  : >"$dir/marks"
   qemu-system-i386 -display none -no-reboot -m 4 -boot a -monitor stdio \
     -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
     -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
     -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
     -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
-  local pid=$! tenths=0
+  local pid=$! tenths=0 held=0
   exec 3>"$dir/monitor"
   while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-900}" ]; do
+    if [ -n "${HOLD_DO:-}" ] && [ "$(grep -c '^HOLD$' "$dir/marks")" -gt $held ]; then
+      held=$((held + 1))
+      printf '%s\n' "$HOLD_DO" >&3
+    fi
     sleep 0.1
     tenths=$((tenths + 1))
   done
@@ -132,7 +139,7 @@ records() { local _; for _ in $(seq 1 "$1"); do lines F 1 18; done; }
 # TIERSYNC.COM's, so that DOS loads both at the same segment.
 common=$root/common
 mkdir -p "$common"
-cp "$build/TIERSYNC.COM" "$programs/MARK.COM" "$programs/SCRDUMP.COM" "$common/"
+cp "$build/TIERSYNC.COM" "$programs"/{MARK,HOLD,SCRDUMP}.COM "$common/"
 cp "$programs/PROBE.COM" "$common/SNAPSHOT.COM"
 lines A 1 18 >"$common/PWRD18"
 lines A 1 24 >"$common/PWRD24"
@@ -144,10 +151,12 @@ new_boot() {
   cp "$common"/* "$root/$1/c/"
   cat >"$root/$1/batch"
 }
-# A run of the tool: run NAME PWRD: on a cleared screen, output to C:\NAME.OUT, then the
-# screen to C:\NAME.SCR and the snapshot after it to C:\NAME.S.
+# A run of the tool: run NAME PWRD: a snapshot to C:\NAME.B, then on a cleared screen the
+# tool with its output to C:\NAME.OUT, then the screen to C:\NAME.SCR and the snapshot after
+# the run to C:\NAME.S.
 run() {
-  printf '%s\n' CLS "C:\\TIERSYNC.COM $2 <C:\\Y.TXT >C:\\$1.OUT" "C:\\SCRDUMP.COM C:\\$1.SCR" \
+  printf '%s\n' "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.B" CLS \
+    "C:\\TIERSYNC.COM $2 <C:\\Y.TXT >C:\\$1.OUT" "C:\\SCRDUMP.COM C:\\$1.SCR" \
     "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.S"
 }
 
@@ -159,7 +168,6 @@ mmd -i "$root/wp.img" ::NEW ::LONG
 lines old 1 100 >"$root/LONG.LST"  # longer than the new list: the closing must cut it
 mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
 {
-  echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'
   echo 'B:'
   run WP1 'C:\PWRD18'  # the closing's cut or close fails: trapped
   run WP2 'C:\PWRD24'  # input past end, then the ending's write-out fails: the report
@@ -174,20 +182,34 @@ mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
   echo 'C:'
   run WP4 'B:\PWRD18'  # PWRD on the floppy is read
 } | new_boot wp
-boot "$root/wp" '' "$root/wp.img"
+boot "$root/wp" '' "wp:$root/wp.img"
 
 # No disk in B:: PWRD there; then B: as the current drive, where the list is made.
 {
-  echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'
   run E1 'B:\PWRD'
   echo 'B:'
   run E2 'C:\PWRD18'
   echo 'C:'
 } | new_boot empty
 boot "$root/empty" '' empty
+# The disk taken out of B: in the middle of a run: HOLD.COM holds one call of the tool until
+# QEMU's monitor has emptied the drive. One boot a case, B: a writable floppy with an old list.
+# eject NAME FUNCTION COUNT PWRD: holds the COUNT-th call of FUNCTION (40h write, 3Eh close).
+mkfs.fat -C "$root/rw.img" 1440 >/dev/null
+mcopy -i "$root/rw.img" "$root/LEVELLIM.LST" ::
+eject() {
+  cp "$root/rw.img" "$root/$1.img"
+  { echo 'B:'; echo "C:\\HOLD.COM $2 $3"; run "$1" "$4"; echo 'C:'; } | new_boot "$1"
+  HOLD_DO=$'eject -f floppy1\nsendkey spc' boot "$root/$1" '' "$root/$1.img"
+}
+eject EJ1 40 1 'C:\BIG'     # the loop's first block write
+eject EJ2 40 1 'C:\PWRD24'  # the ending's write-out
+eject EJ3 3E 1 'C:\PWRD24'  # the ending's first close
+eject EJ4 3E 1 'C:\PWRD18'  # the closing at the conversion's end
+eject EJ5 3E 2 'C:\PWRD18'
 # The version test: DOS 2.0 is refused with a message, DOS 1.0 without one, 2.10 runs.
 for v in 1.0 2.0 2.10; do
-  { echo 'C:\SNAPSHOT.COM SNAPSHOT C:\S0.S'; run V 'C:\PWRD18'; } | new_boot "v$v"
+  run V 'C:\PWRD18' | new_boot "v$v"
   boot "$root/v$v" "VERSION=$v"
 done
 
@@ -204,8 +226,8 @@ close_site=$(site_of _ZN3dos5close)
 value_of() { line_of "$1" "$2 " | awk '{ print $2 }'; }
 
 # ran DIR NAME LINE...: the run NAME of boot DIR wrote these lines to its redirected output,
-# left the screen blank (no system prompt), the batch's next lines ran, and its snapshot is the
-# one from before the boot's first run.
+# left the screen blank (no system prompt), the batch's next lines ran, and the snapshot after
+# it is the one from before it.
 ran() {
   local dir=$root/$1 name=$2
   shift 2
@@ -214,45 +236,47 @@ ran() {
     fail "the lines after the run did not run"
     return 1
   fi
-  if grep -v '^T *.$' "$dir/c/$name.SCR" | grep -q '^T'; then
+  # The kernel's own note on a FAT sector it could not write is no prompt, and the only text
+  # allowed: the tool writes nothing to the screen while its output is redirected.
+  if grep '^T' "$dir/c/$name.SCR" | grep -v '^T *.$' | grep -qv '^TRun chkdsk: Bad FAT I/O'; then
     fail "the screen is not blank:"
     grep '^T' "$dir/c/$name.SCR" | grep -v '^T *.$' | sed 's/^/    /'
     return 1
   fi
-  if ! cmp -s "$dir/c/S0.S" "$dir/c/$name.S"; then
+  if ! cmp -s "$dir/c/$name.B" "$dir/c/$name.S"; then
     fail "the snapshot differs after the run:"
-    diff "$dir/c/S0.S" "$dir/c/$name.S" | grep '^[<>]' | head -8 | sed 's/^/    /'
+    diff "$dir/c/$name.B" "$dir/c/$name.S" | grep '^[<>]' | head -8 | sed 's/^/    /'
     return 1
   fi
 }
-# reported DIR NAME: ran, with the error message and then a last-resort report that names the
-# tool's segment and the INT 21h of its write call (a block or the cut) or of its close.
+# reported DIR NAME KIND SITE...: ran, with the error message and then a last-resort report of
+# KIND that names the tool's segment and one of the SITEs, the INT 21h of the call that failed.
 reported() {
-  local segment got
-  segment=$(value_of "$root/$1/c/S0.S" SEGMENT)
-  got=$(tr -d '\r' <"$root/$1/c/$2.OUT" 2>/dev/null | sed -n 6p)
-  case $got in
-    "Permission denied$REPORT_TAIL$segment:$write_site" | \
-      "Permission denied$REPORT_TAIL$segment:$close_site") ;;
-    *)
-      fail "report '$got' (the tool at $segment, write at $write_site, close at $close_site)"
-      return 1
-      ;;
-  esac
-  ran "$1" "$2" "$PROMPT" "$WORKING" '' "$ERROR" '' "$got"
+  local dir=$1 name=$2 kind=$3 segment got site
+  shift 3
+  segment=$(value_of "$root/$dir/c/$name.B" SEGMENT)
+  got=$(tr -d '\r' <"$root/$dir/c/$name.OUT" 2>/dev/null | sed -n 6p)
+  for site in "$@"; do
+    [ "$got" = "$kind$REPORT_TAIL$segment:$site" ] && break
+  done
+  if [ "$got" != "$kind$REPORT_TAIL$segment:$site" ]; then
+    fail "report '$got' (the tool at $segment, write at $write_site, close at $close_site)"
+    return 1
+  fi
+  ran "$dir" "$name" "$PROMPT" "$WORKING" '' "$ERROR" '' "$got"
 }
 
 W="the error message, no system prompt, the next line run"
 begin "write-protected floppy, an old list, 18 fields: the closing fails; $W"
 booted "$root/wp" && ran wp WP1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
 begin "write-protected floppy, an old list, 24 fields: then the ending's write-out fails: the report"
-booted "$root/wp" && reported wp WP2 && pass
+booted "$root/wp" && reported wp WP2 'Permission denied' "$write_site" "$close_site" && pass
 begin "write-protected floppy, an old list longer than the new one, 18 fields: $W"
 booted "$root/wp" && ran wp WP8 "$PROMPT" "$WORKING" '' "$ERROR" && pass
 begin "write-protected floppy, an old list longer than the new one, 24 fields: the report"
-booted "$root/wp" && reported wp WP9 && pass
+booted "$root/wp" && reported wp WP9 'Permission denied' "$write_site" "$close_site" && pass
 begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
-booted "$root/wp" && reported wp WP3 && pass
+booted "$root/wp" && reported wp WP3 'Permission denied' "$write_site" "$close_site" && pass
 for n in 5 6 7; do
   begin "write-protected floppy, no list before (run WP$n): the creation fails; $W"
   booted "$root/wp" && ran wp WP$n "$PROMPT" "$WORKING" '' "$ERROR" && pass
@@ -265,6 +289,19 @@ begin "PWRD on an empty drive: $W"
 booted "$root/empty" && ran empty E1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
 begin "the list on an empty drive: $W"
 booted "$root/empty" && ran empty E2 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+
+begin "the disk taken out at the loop's first block write: the error, then the report at the write"
+booted "$root/EJ1" && reported EJ1 EJ1 'Device I/O error' "$write_site" && pass
+begin "the disk taken out at the ending's write-out: the error, then the report at the write"
+booted "$root/EJ2" && reported EJ2 EJ2 'Device I/O error' "$write_site" && pass
+begin "the disk taken out at the ending's close of the list: the error, then the report at the close"
+booted "$root/EJ3" && reported EJ3 EJ3 'Device I/O error' "$close_site" && pass
+begin "the disk taken out at the closing of the list after the conversion: $W"
+booted "$root/EJ4" && ran EJ4 EJ4 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+begin "the disk taken out at the second close, PWRD's on C:: the list is on the floppy, Done!"
+mcopy -n -i "$root/EJ5.img" ::LEVELLIM.LST "$root/EJ5.LST" 2>/dev/null
+booted "$root/EJ5" && ran EJ5 EJ5 "$PROMPT" "$WORKING" 'Done!' &&
+  expect "$root/EJ5.LST" "A2${B12}A6" && pass
 
 begin "VERSION=1.0: the run ends without a word, no list"
 booted "$root/v1.0" && ran v1.0 V && absent "$root/v1.0/c/LEVELLIM.LST" && pass
