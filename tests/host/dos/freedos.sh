@@ -6,12 +6,15 @@
 # step's number to QEMU's debug port first, so a batch that hangs is named by its last step,
 # and QEMU's monitor saves the text screen of a hung boot. The host reads the files that the
 # batch wrote back from the data disk with mtools.
-# Cases: a write-protected list in the record loop and in the ending (the report names the
-# failing call inside the tool), PWRD on a write-protected floppy and on an empty drive; no
-# "Abort, Retry, Fail" and the next batch line run each time; the version test by VERSION= in
-# CONFIG.SYS; the segment, the Ctrl-Break flag, the free memory and every interrupt vector the
-# same after each run; then the cases that every host shares (tests/e2e/shared_cases.sh), one
-# boot for each call of the tool.
+# Cases: a list on a write-protected floppy, failing in the record loop, at the conversion's
+# closing and in the ending; the disk taken out of B: at one exact call of the tool (HOLD.COM
+# holds it while QEMU's monitor empties the drive): the loop's block write, the ending's
+# write-out and close, the conversion's closing; the last-resort report's kind and the call
+# inside the tool that it names; PWRD on a write-protected floppy and on an empty drive, the
+# list on an empty drive; no "Abort, Retry, Fail" on the screen and the next batch line run
+# each time; the version test by VERSION= in CONFIG.SYS; the segment, the Ctrl-Break flag,
+# the free memory and every interrupt vector the same before and after each run; then the
+# cases that every host shares (tests/e2e/shared_cases.sh), one boot for each call of the tool.
 # Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, QEMU or mtools.
 # FREEDOS_KEEP=1 keeps the scratch directory, with every boot's batch, marks and files.
 # shellcheck source-path=SCRIPTDIR
