@@ -92,7 +92,7 @@ boot() {
     -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
   local pid=$! tenths=0 held=0
   exec 3>"$dir/monitor"
-  while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-900}" ]; do
+  while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-600}" ]; do
     if [ -n "${HOLD_DO:-}" ] && [ "$(grep -c '^HOLD$' "$dir/marks")" -gt $held ]; then
       held=$((held + 1))
       printf '%s\n' "$HOLD_DO" >&3
@@ -175,6 +175,9 @@ mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
   run WP1 'C:\PWRD18'  # the closing's cut or close fails: trapped
   run WP2 'C:\PWRD24'  # input past end, then the ending's write-out fails: the report
   run WP3 'C:\BIG'     # a block write in the loop fails
+  # The same on the screen: standard output is the console, input redirected (no key wait).
+  printf '%s\n' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.B' CLS 'C:\TIERSYNC.COM C:\PWRD24 <C:\Y.TXT' \
+    'C:\SCRDUMP.COM C:\WPS.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.S'
   echo 'CD \LONG'
   run WP8 'C:\PWRD18'  # the closing's cut
   run WP9 'C:\PWRD24'  # the ending's cut
@@ -280,6 +283,22 @@ begin "write-protected floppy, an old list longer than the new one, 24 fields: t
 booted "$root/wp" && reported wp WP9 'Permission denied' "$write_site" "$close_site" && pass
 begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
 booted "$root/wp" && reported wp WP3 'Permission denied' "$write_site" "$close_site" && pass
+begin "write-protected floppy, 24 fields, on the screen: the error and the report, no prompt"
+if booted "$root/wp"; then
+  segment=$(value_of "$root/wp/c/WPS.B" SEGMENT)
+  rows=$(tr -d '\r' <"$root/wp/c/WPS.SCR" | sed -n 's/^T//p' | sed 's/ *$//' | head -6 | tr '\n' '|')
+  rest=$(tr -d '\r' <"$root/wp/c/WPS.SCR" | sed -n 's/^T//p' | sed -n '7,$p' | tr -d ' \n')
+  want="$PROMPT|$WORKING||$ERROR||Permission denied$REPORT_TAIL$segment:"
+  if [ "$rows" != "$want$write_site|" ] && [ "$rows" != "$want$close_site|" ]; then
+    fail "screen rows: $rows"
+  elif [ -n "$rest" ]; then
+    fail "more on the screen below the report: $rest"
+  elif ! cmp -s "$root/wp/c/WPS.B" "$root/wp/c/WPS.S"; then
+    fail "the snapshot differs after the run"
+  else
+    pass
+  fi
+fi
 for n in 5 6 7; do
   begin "write-protected floppy, no list before (run WP$n): the creation fails; $W"
   booted "$root/wp" && ran wp WP$n "$PROMPT" "$WORKING" '' "$ERROR" && pass
