@@ -85,11 +85,13 @@ boot() {
   rm -f "$dir/monitor"
   mkfifo "$dir/monitor"
   : >"$dir/marks"
-  qemu-system-i386 -display none -no-reboot -m 4 -boot a -monitor stdio \
-    -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
-    -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
-    -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
-    -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
+  # timeout ends QEMU should this script itself be ended before it can.
+  timeout $((${BOOT_LIMIT:-600} / 10 + 30)) \
+    qemu-system-i386 -display none -no-reboot -m 4 -boot a -monitor stdio \
+      -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
+      -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
+      -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+      -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
   local pid=$! tenths=0 held=0
   exec 3>"$dir/monitor"
   while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-600}" ]; do
