@@ -181,8 +181,8 @@ mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
   printf '%s\n' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.B' CLS 'C:\TIERSYNC.COM C:\PWRD24 <C:\Y.TXT' \
     'C:\SCRDUMP.COM C:\WPS.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.S'
   echo 'CD \LONG'
-  run WP8 'C:\PWRD18'  # the closing's cut
-  run WP9 'C:\PWRD24'  # the ending's cut
+  run WP8 'C:\PWRD18'  # the closing must cut the old list
+  run WP9 'C:\PWRD24'  # the ending's write-out and cut
   echo 'CD \NEW'
   run WP5 'C:\PWRD18'  # no list before: it is created on the floppy
   run WP6 'C:\PWRD24'
@@ -214,7 +214,7 @@ eject EJ1 40 1 'C:\BIG'     # the loop's first block write
 eject EJ2 40 1 'C:\PWRD24'  # the ending's write-out
 eject EJ3 3E 1 'C:\PWRD24'  # the ending's first close
 eject EJ4 3E 1 'C:\PWRD18'  # the closing at the conversion's end
-eject EJ5 3E 2 'C:\PWRD18'
+eject EJ5 3E 2 'C:\PWRD18'  # the second close, PWRD's on C:
 # The version test: DOS 2.0 is refused with a message, DOS 1.0 without one, 2.10 runs.
 for v in 1.0 2.0 2.10; do
   run V 'C:\PWRD18' | new_boot "v$v"
