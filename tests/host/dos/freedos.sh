@@ -87,7 +87,7 @@ boot() {
   : >"$dir/marks"
   # timeout ends QEMU should this script itself be ended before it can.
   timeout $((${BOOT_LIMIT:-600} / 10 + 30)) \
-    qemu-system-i386 -display none -no-reboot -m 4 -boot a -monitor stdio \
+    qemu-system-i386 -display none -nic none -no-reboot -m 4 -boot a -monitor stdio \
       -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
       -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
       -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
@@ -130,13 +130,7 @@ booted() {
   return 1
 }
 
-. "$here/judge.sh"
-PROMPT='Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?'
-WORKING='Working... please wait...'
-ERROR='Error while reading file or file not found!'
-REPORT_TAIL=' in line No line number in module TIERSYNC at address '
-B12='            '
-lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; done; }
+. "$here/../../e2e/lib.sh" --judge
 # records N: N records of 18 fields "F1" .. "F18"; each gives the line "F2 ... F6".
 records() { local _; for _ in $(seq 1 "$1"); do lines F 1 18; done; }
 
@@ -239,7 +233,7 @@ value_of() { line_of "$1" "$2 " | awk '{ print $2 }'; }
 ran() {
   local dir=$root/$1 name=$2
   shift 2
-  expect "$dir/c/$name.OUT" "$@" || return 1
+  expect_lines "$dir/c/$name.OUT" "$@" || return 1
   if [ ! -e "$dir/c/$name.SCR" ] || [ ! -e "$dir/c/$name.S" ]; then
     fail "the lines after the run did not run"
     return 1
@@ -265,22 +259,22 @@ reported() {
   segment=$(value_of "$root/$dir/c/$name.B" SEGMENT)
   got=$(tr -d '\r' <"$root/$dir/c/$name.OUT" 2>/dev/null | sed -n 6p)
   for site in "$@"; do
-    [ "$got" = "$kind$REPORT_TAIL$segment:$site" ] && break
+    [ "$got" = "$kind$REPORT_AT$segment:$site" ] && break
   done
-  if [ "$got" != "$kind$REPORT_TAIL$segment:$site" ]; then
+  if [ "$got" != "$kind$REPORT_AT$segment:$site" ]; then
     fail "report '$got' (the tool at $segment, write at $write_site, close at $close_site)"
     return 1
   fi
-  ran "$dir" "$name" "$PROMPT" "$WORKING" '' "$ERROR" '' "$got"
+  ran "$dir" "$name" "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" '' "$got"
 }
 
 W="the error message, no system prompt, the next line run"
 begin "write-protected floppy, an old list, 18 fields: the closing fails; $W"
-booted "$root/wp" && ran wp WP1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+booted "$root/wp" && ran wp WP1 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 begin "write-protected floppy, an old list, 24 fields: then the ending's write-out fails: the report"
 booted "$root/wp" && reported wp WP2 'Permission denied' "$write_site" "$close_site" && pass
 begin "write-protected floppy, an old list longer than the new one, 18 fields: $W"
-booted "$root/wp" && ran wp WP8 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+booted "$root/wp" && ran wp WP8 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 begin "write-protected floppy, an old list longer than the new one, 24 fields: the report"
 booted "$root/wp" && reported wp WP9 'Permission denied' "$write_site" "$close_site" && pass
 begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
@@ -290,7 +284,7 @@ if booted "$root/wp"; then
   segment=$(value_of "$root/wp/c/WPS.B" SEGMENT)
   rows=$(tr -d '\r' <"$root/wp/c/WPS.SCR" | sed -n 's/^T//p' | sed 's/ *$//' | head -6 | tr '\n' '|')
   rest=$(tr -d '\r' <"$root/wp/c/WPS.SCR" | sed -n 's/^T//p' | sed -n '7,$p' | tr -d ' \n')
-  want="$PROMPT|$WORKING||$ERROR||Permission denied$REPORT_TAIL$segment:"
+  want="$PROMPT_LINE|$WORKING_LINE||$ERROR_LINE||Permission denied$REPORT_AT$segment:"
   if [ "$rows" != "$want$write_site|" ] && [ "$rows" != "$want$close_site|" ]; then
     fail "screen rows: $rows"
   elif [ -n "$rest" ]; then
@@ -303,16 +297,16 @@ if booted "$root/wp"; then
 fi
 for n in 5 6 7; do
   begin "write-protected floppy, no list before (run WP$n): the creation fails; $W"
-  booted "$root/wp" && ran wp WP$n "$PROMPT" "$WORKING" '' "$ERROR" && pass
+  booted "$root/wp" && ran wp WP$n "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 done
 begin "PWRD on the write-protected floppy converts"
-booted "$root/wp" && ran wp WP4 "$PROMPT" "$WORKING" 'Done!' &&
-  expect "$root/wp/c/LEVELLIM.LST" "A2${B12}A6" && pass
+booted "$root/wp" && ran wp WP4 "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
+  expect_lines "$root/wp/c/LEVELLIM.LST" "A2${B12}A6" && pass
 
 begin "PWRD on an empty drive: $W"
-booted "$root/empty" && ran empty E1 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+booted "$root/empty" && ran empty E1 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 begin "the list on an empty drive: $W"
-booted "$root/empty" && ran empty E2 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+booted "$root/empty" && ran empty E2 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 
 begin "the disk taken out at the loop's first block write: the error, then the report at the write"
 booted "$root/EJ1" && reported EJ1 EJ1 'Device I/O error' "$write_site" && pass
@@ -321,19 +315,19 @@ booted "$root/EJ2" && reported EJ2 EJ2 'Device I/O error' "$write_site" && pass
 begin "the disk taken out at the ending's close of the list: the error, then the report at the close"
 booted "$root/EJ3" && reported EJ3 EJ3 'Device I/O error' "$close_site" && pass
 begin "the disk taken out at the closing of the list after the conversion: $W"
-booted "$root/EJ4" && ran EJ4 EJ4 "$PROMPT" "$WORKING" '' "$ERROR" && pass
+booted "$root/EJ4" && ran EJ4 EJ4 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 begin "the disk taken out at the second close, PWRD's on C:: the list is on the floppy, Done!"
 mcopy -n -i "$root/EJ5.img" ::LEVELLIM.LST "$root/EJ5.LST" 2>/dev/null
-booted "$root/EJ5" && ran EJ5 EJ5 "$PROMPT" "$WORKING" 'Done!' &&
-  expect "$root/EJ5.LST" "A2${B12}A6" && pass
+booted "$root/EJ5" && ran EJ5 EJ5 "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
+  expect_lines "$root/EJ5.LST" "A2${B12}A6" && pass
 
 begin "VERSION=1.0: the run ends without a word, no list"
-booted "$root/v1.0" && ran v1.0 V && absent "$root/v1.0/c/LEVELLIM.LST" && pass
+booted "$root/v1.0" && ran v1.0 V && expect_absent "$root/v1.0/c/LEVELLIM.LST" && pass
 begin "VERSION=2.0: \"Requires DOS 2.10 or later\", no list"
-booted "$root/v2.0" && ran v2.0 V 'Requires DOS 2.10 or later' && absent "$root/v2.0/c/LEVELLIM.LST" && pass
+booted "$root/v2.0" && ran v2.0 V 'Requires DOS 2.10 or later' && expect_absent "$root/v2.0/c/LEVELLIM.LST" && pass
 begin "VERSION=2.10: the run converts"
-booted "$root/v2.10" && ran v2.10 V "$PROMPT" "$WORKING" 'Done!' &&
-  expect "$root/v2.10/c/LEVELLIM.LST" "A2${B12}A6" && pass
+booted "$root/v2.10" && ran v2.10 V "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
+  expect_lines "$root/v2.10/c/LEVELLIM.LST" "A2${B12}A6" && pass
 own_pass=$PASS
 own_fail=$FAIL
 own_time=$(($(date +%s) - started))
