@@ -73,8 +73,6 @@ boot() {
     done <"$dir/batch"
     printf 'C:\\MARK.COM EXIT\r\n'
   } >"$dir/c/RUN.BAT"
-  cp --sparse=always "$disk_template" "$dir/data.img"
-  mcopy -s -i "$dir/data.img$part" "$dir/c/"* ::
   local drive_b=()
   case $floppy in
     none) ;;
@@ -82,28 +80,43 @@ boot() {
     wp:*) drive_b=(-drive "file=${floppy#wp:},if=floppy,index=1,format=raw,readonly=on") ;;
     *) drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw") ;;
   esac
-  rm -f "$dir/monitor"
-  mkfifo "$dir/monitor"
-  : >"$dir/marks"
-  # timeout ends QEMU should this script itself be ended before it can.
-  timeout $((${BOOT_LIMIT:-600} / 10 + 30)) \
-    qemu-system-i386 -display none -nic none -no-reboot -m 4 -boot a -monitor stdio \
-      -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
-      -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
-      -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
-      -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
-  local pid=$! tenths=0 held=0
-  exec 3>"$dir/monitor"
-  while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-600}" ]; do
-    if [ -n "${HOLD_DO:-}" ] && [ "$(grep -c '^HOLD$' "$dir/marks")" -gt $held ]; then
-      held=$((held + 1))
-      printf '%s\n' "$HOLD_DO" >&3
-    fi
-    sleep 0.1
-    tenths=$((tenths + 1))
+  # Under a heavy load the kernel now and then hangs in its disk set-up (" - InitDisk"), before
+  # the batch has begun: such a boot, which has run nothing of the test, is tried again.
+  local attempt pid tenths held
+  for attempt in 1 2 3; do
+    cp --sparse=always "$disk_template" "$dir/data.img"
+    mcopy -s -i "$dir/data.img$part" "$dir/c/"* ::
+    rm -f "$dir/monitor"
+    mkfifo "$dir/monitor"
+    : >"$dir/marks"
+    # timeout ends QEMU should this script itself be ended before it can.
+    timeout $((${BOOT_LIMIT:-600} / 10 + 30)) \
+      qemu-system-i386 -display none -nic none -no-reboot -m 4 -boot a -monitor stdio \
+        -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
+        -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
+        -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+        -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
+    pid=$!
+    tenths=0
+    held=0
+    exec 3>"$dir/monitor"
+    while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-600}" ]; do
+      [ $attempt -lt 3 ] && [ $tenths -ge 80 ] && [ ! -s "$dir/marks" ] && break
+      if [ -n "${HOLD_DO:-}" ] && [ "$(grep -c '^HOLD$' "$dir/marks")" -gt $held ]; then
+        held=$((held + 1))
+        printf '%s\n' "$HOLD_DO" >&3
+      fi
+      sleep 0.1
+      tenths=$((tenths + 1))
+    done
+    [ -s "$dir/marks" ] || ! kill -0 "$pid" 2>/dev/null || [ $attempt = 3 ] && break
+    echo "note: ${dir##*/}: the kernel hung before the batch began; booted again" >&2
+    printf 'quit\n' >&3
+    wait "$pid"
+    exec 3>&-
   done
   if kill -0 "$pid" 2>/dev/null; then
-    printf 'hung at step %s\n' "$(tail -1 "$dir/marks")" >"$dir/status"
+    printf 'hung at step %s after %d s\n' "$(tail -n 1 "$dir/marks")" $((tenths / 10)) >"$dir/status"
     printf 'pmemsave 0xb8000 4000 "%s"\nquit\n' "$dir/screen.bin" >&3
     wait "$pid"
     # The screen as text: every other byte is a character.
@@ -116,6 +129,7 @@ boot() {
     if [ $? = 1 ]; then echo "done" >"$dir/status"; else echo "QEMU failed: $(cat "$dir/qemu.err")" >"$dir/status"; fi
   fi
   exec 3>&-
+  echo "$tenths" >"$dir/tenths"
   rm -rf "$dir/c"
   mkdir -p "$dir/c"
   mcopy -s -n -i "$dir/data.img$part" '::*' "$dir/c/"
@@ -365,7 +379,11 @@ T() {
   printf '%s\n' 'CD \CASE' \
     'C:\INPOS.COM C:\POS.TXT C:\TIERSYNC.COM @C:\TAIL.DAT <C:\IN.DAT >C:\OUT.DAT' >"$dir/batch"
   BOOT_LIMIT=150 boot "$dir"
-  [ "$(cat "$dir/status")" = "done" ] || { cat "$dir/status" >&2; return 124; }
+  if [ "$(cat "$dir/status")" != "done" ]; then
+    cat "$dir/status" >&2
+    [ -s "$dir/screen" ] && grep -v '^$' "$dir/screen" | tail -8 | sed 's/^/    | /' >&2
+    return 124
+  fi
   # What the tool changed or made in the case's directory comes back.
   for name in "$dir/c/CASE"/*; do
     if [ -f "$name" ] && [ ! -d "${name##*/}" ] && ! cmp -s "$name" "${name##*/}"; then
