@@ -129,7 +129,8 @@ with_deadline() {
   shift
   "$@" &
   pid=$!
-  ( sleep "$secs"; kill -9 "$pid" 2>/dev/null ) &
+  # The watchdog's sleep outlives the kill below: it must not hold the caller's output open.
+  ( exec >/dev/null 2>&1; sleep "$secs"; kill -9 "$pid" ) &
   dog=$!
   wait "$pid"; st=$?
   kill "$dog" 2>/dev/null

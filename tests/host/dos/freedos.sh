@@ -1,147 +1,420 @@
 #!/usr/bin/env bash
 # The DOS cases that need a real DOS kernel: FreeDOS (../shared/freedos/fd.img) booted in QEMU,
 # where a write-protected floppy and an empty drive raise INT 24h, which DOSBox never does.
-# Each boot runs one batch from the data disk C:; MARK.COM writes to QEMU's debug port, and
-# the host stops QEMU once the batch's last mark has come. Cases: a write-protected list in
-# the loop and in the ending (the report names the failing call, never the step's site), an
-# empty drive for PWRD and for the list, no "Abort, Retry, Fail" and the next batch line run
-# each time; the version test by VERSION= in CONFIG.SYS; the Ctrl-Break flag and the free
-# memory the same after each run.
-# Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, qemu-system-i386 or mtools.
-# NOT YET WORKING, and not registered with ctest or .ci/run: the boot batch does not reach its
-# first mark (each boot runs into the 60 s bound), so every case fails for now.
+# Each boot runs one batch, C:\RUN.BAT on a partitioned FAT16 data disk, which ends with
+# MARK.COM EXIT: QEMU's isa-debug-exit device then ends QEMU at once. MARK.COM writes each
+# step's number to QEMU's debug port first, so a batch that hangs is named by its last step,
+# and QEMU's monitor saves the text screen of a hung boot. The host reads the files that the
+# batch wrote back from the data disk with mtools.
+# Cases: a list on a write-protected floppy, failing in the record loop, at the conversion's
+# closing and in the ending; the disk taken out of B: at one exact call of the tool (HOLD.COM
+# holds it while QEMU's monitor empties the drive): the loop's block write, the ending's
+# write-out and close, the conversion's closing; the last-resort report's kind and the call
+# inside the tool that it names; PWRD on a write-protected floppy and on an empty drive, the
+# list on an empty drive; no "Abort, Retry, Fail" on the screen and the next batch line run
+# each time; the version test by VERSION= in CONFIG.SYS; the segment, the Ctrl-Break flag,
+# the free memory and every interrupt vector the same before and after each run; then the
+# cases that every host shares (tests/e2e/shared_cases.sh), one boot for each call of the tool.
+# Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, QEMU or mtools.
+# FREEDOS_KEEP=1 keeps the scratch directory, with every boot's batch, marks and files.
+# shellcheck source-path=SCRIPTDIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: freedos.sh BUILD-DIR [IMAGE]}" && pwd)
 image=${2:-$here/../../../../shared/freedos/fd.img}
-[ -r "$image" ] || { echo "skipped: no FreeDOS image at $image"; exit 77; }
-for tool in qemu-system-i386 mkfs.fat mcopy; do
+if [ ! -r "$image" ]; then
+  echo "skipped: no FreeDOS boot floppy at $image (a public FreeDOS 1.44 MB boot image)"
+  exit 77
+fi
+image=$(realpath "$image")
+for tool in qemu-system-i386 mkfs.fat mcopy mtype objdump; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 programs=$build/tests/host/dos
 root=$(mktemp -d "${TMPDIR:-/tmp}/tiersync-freedos.XXXXXX")
-trap 'rm -rf "$root"' EXIT
+if [ -n "${FREEDOS_KEEP:-}" ]; then echo "scratch: $root"; else trap 'rm -rf "$root"' EXIT; fi
 export MTOOLS_SKIP_CHECK=1
+started=$(date +%s)
 
-PROMPT='Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?'
-WORKING='Working... please wait...'
-ERROR='Error while reading file or file not found!'
-REPORT_TAIL=' in line No line number in module TIERSYNC at address '
-B12='            '
-lines() { local i; for i in $(seq "$2" "$3"); do printf '%s%d\r\n' "$1" "$i"; done; }
+# The data disk: 65,520 sectors (65 cylinders of 16 heads and 63 sectors), one FAT16
+# partition from sector 63. FreeDOS finds no C: on a disk without a partition table.
+disk_template=$root/disk.img
+truncate -s $((65520 * 512)) "$disk_template"
+# The partition entry: active, CHS 0/1/1 to 64/15/63, type 06h, LBA 63, 65,457 sectors.
+printf '\200\001\001\000\006\017\077\100\077\000\000\000\261\377\000\000' |
+  dd of="$disk_template" bs=1 seek=446 conv=notrunc status=none
+printf '\125\252' | dd of="$disk_template" bs=1 seek=510 conv=notrunc status=none
+mkfs.fat -F 16 -g 16/63 --offset=63 -h 63 "$disk_template" 32728 >/dev/null
+part=@@$((63 * 512))  # mtools' offset of the partition
 
-# boot NAME CONFIG-LINE FLOPPY-B BATCH-LINE...: boots FreeDOS with the batch as C:\RUN.BAT,
-# the floppy image as B: (read-only) or none (-), and waits for the mark END (60 s at most).
+# boot DIR [CONFIG-LINE] [FLOPPY-B]: boots FreeDOS with DIR's files on C: (C:\RUN.BAT the
+# batch, each of its lines preceded by a mark with the line's number) and as B: the floppy
+# image FLOPPY-B, wp:IMAGE write-protected, "empty" a drive without a disk, "none" no B:.
+# With HOLD_DO set, each "HOLD" mark of HOLD.COM has these monitor commands run (the last one
+# sends the key that lets the held call go on). Afterwards DIR/c holds C:'s files, DIR/marks
+# the marks and DIR/status "done", or "hung at step N" with the text screen in DIR/screen.
 boot() {
-  local name=$1 config=$2 floppy=$3 dir=$root/$1
-  shift 3
-  mkdir -p "$dir"
+  local dir=$1 config=${2:-} floppy=${3:-none} n=0 line
+  mkdir -p "$dir/c"
   cp "$image" "$dir/fd.img"
   chmod u+w "$dir/fd.img"
-  printf '@ECHO OFF\r\nC:\r\nCALL C:\\RUN.BAT\r\n' >"$dir/AUTOEXEC.BAT"
+  printf '@ECHO OFF\r\nC:\r\nC:\\RUN.BAT\r\n' >"$dir/AUTOEXEC.BAT"
   mcopy -o -i "$dir/fd.img" "$dir/AUTOEXEC.BAT" ::AUTOEXEC.BAT
   if [ -n "$config" ]; then
-    { mtype -i "$dir/fd.img" ::CONFIG.SYS | tr -d '\r' | sed 's/$/\r/'; printf '%s\r\n' "$config"; } >"$dir/CONFIG.SYS"
+    { mtype -i "$dir/fd.img" ::CONFIG.SYS | tr -d '\r' | sed 's/$/\r/'; printf '%s\r\n' "$config"; } \
+      >"$dir/CONFIG.SYS"
     mcopy -o -i "$dir/fd.img" "$dir/CONFIG.SYS" ::CONFIG.SYS
   fi
-  mkfs.fat -C -F 16 "$dir/data.img" 32768 >/dev/null
-  { printf '@ECHO OFF\r\n'; printf '%s\r\n' "$@"; printf 'C:\\MARK.COM END\r\n'; } >"$dir/RUN.BAT"
-  mcopy -i "$dir/data.img" "$dir/RUN.BAT" "$build/TIERSYNC.COM" "$programs"/{MARK,PROBE,SCRDUMP}.COM \
-    "$root/PWRD18" "$root/PWRD24" "$root/Y.TXT" ::
+  {
+    printf '@ECHO OFF\r\n'
+    while IFS= read -r line; do
+      n=$((n + 1))
+      printf 'C:\\MARK.COM %d\r\n%s\r\n' "$n" "$line"
+    done <"$dir/batch"
+    printf 'C:\\MARK.COM EXIT\r\n'
+  } >"$dir/c/RUN.BAT"
   local drive_b=()
-  [ "$floppy" = - ] || drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw,readonly=on")
-  : >"$dir/marks.txt"
-  timeout 60 qemu-system-i386 -display none -no-reboot -m 4 -boot a \
-    -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
-    -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
-    -debugcon "file:$dir/marks.txt" >/dev/null 2>&1 &
-  local pid=$! waited=0
-  while ! grep -q '^END' "$dir/marks.txt" 2>/dev/null && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
+  case $floppy in
+    none) ;;
+    empty) drive_b=(-drive "if=floppy,index=1") ;;
+    wp:*) drive_b=(-drive "file=${floppy#wp:},if=floppy,index=1,format=raw,readonly=on") ;;
+    *) drive_b=(-drive "file=$floppy,if=floppy,index=1,format=raw") ;;
+  esac
+  # Under a heavy load the kernel now and then hangs in its disk set-up (" - InitDisk"), before
+  # the batch has begun: such a boot, which has run nothing of the test, is tried again.
+  local attempt pid tenths held
+  for attempt in 1 2 3; do
+    cp --sparse=always "$disk_template" "$dir/data.img"
+    mcopy -s -i "$dir/data.img$part" "$dir/c/"* ::
+    rm -f "$dir/monitor"
+    mkfifo "$dir/monitor"
+    : >"$dir/marks"
+    # timeout ends QEMU should this script itself be ended before it can.
+    timeout $((${BOOT_LIMIT:-600} / 10 + 30)) \
+      qemu-system-i386 -display none -nic none -no-reboot -m 4 -boot a -monitor stdio \
+        -drive "file=$dir/fd.img,if=floppy,index=0,format=raw" "${drive_b[@]}" \
+        -drive "file=$dir/data.img,if=ide,index=0,format=raw" \
+        -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+        -debugcon "file:$dir/marks" <"$dir/monitor" >/dev/null 2>"$dir/qemu.err" &
+    pid=$!
+    tenths=0
+    held=0
+    exec 3>"$dir/monitor"
+    while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-600}" ]; do
+      [ $attempt -lt 3 ] && [ $tenths -ge 80 ] && [ ! -s "$dir/marks" ] && break
+      if [ -n "${HOLD_DO:-}" ] && [ "$(grep -c '^HOLD$' "$dir/marks")" -gt $held ]; then
+        held=$((held + 1))
+        printf '%s\n' "$HOLD_DO" >&3
+      fi
+      sleep 0.1
+      tenths=$((tenths + 1))
+    done
+    [ -s "$dir/marks" ] || ! kill -0 "$pid" 2>/dev/null || [ $attempt = 3 ] && break
+    echo "note: ${dir##*/}: the kernel hung before the batch began; booted again" >&2
+    printf 'quit\n' >&3
+    wait "$pid"
+    exec 3>&-
   done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  if kill -0 "$pid" 2>/dev/null; then
+    printf 'hung at step %s after %d s\n' "$(tail -n 1 "$dir/marks")" $((tenths / 10)) >"$dir/status"
+    printf 'pmemsave 0xb8000 4000 "%s"\nquit\n' "$dir/screen.bin" >&3
+    wait "$pid"
+    # The screen as text: every other byte is a character.
+    od -An -v -tu1 -w160 "$dir/screen.bin" 2>/dev/null | awk '{
+      s = ""; for (i = 1; i <= NF; i += 2) s = s sprintf("%c", ($i >= 32 && $i < 127) ? $i : 32)
+      sub(/ +$/, "", s); print s }' >"$dir/screen"
+  else
+    wait "$pid"
+    # MARK.COM EXIT writes 0: QEMU's exit code is 1.
+    if [ $? = 1 ]; then echo "done" >"$dir/status"; else echo "QEMU failed: $(cat "$dir/qemu.err")" >"$dir/status"; fi
+  fi
+  exec 3>&-
+  echo "$tenths" >"$dir/tenths"
+  rm -rf "$dir/c"
   mkdir -p "$dir/c"
-  mcopy -n -s -i "$dir/data.img" '::*' "$dir/c/" 2>/dev/null
+  mcopy -s -n -i "$dir/data.img$part" '::*' "$dir/c/"
+  rm -f "$dir/data.img" "$dir/fd.img"
 }
 
-lines A 1 18 >"$root/PWRD18"
-lines A 1 24 >"$root/PWRD24"
-printf 'y' >"$root/Y.TXT"
+# booted DIR: whether the boot ran its whole batch; else fails the case with where it hung.
+booted() {
+  [ "$(cat "$1/status")" = "done" ] && return 0
+  fail "$(cat "$1/status")"
+  [ -s "$1/screen" ] && grep -v '^$' "$1/screen" | tail -8 | sed 's/^/    | /'
+  return 1
+}
+
+. "$here/../../e2e/lib.sh" --judge
+# records N: N records of 18 fields "F1" .. "F18"; each gives the line "F2 ... F6".
+records() { local _; for _ in $(seq 1 "$1"); do lines F 1 18; done; }
+
+# What every boot's C: starts with. SNAPSHOT.COM is PROBE.COM under a name as long as
+# TIERSYNC.COM's, so that DOS loads both at the same segment.
+common=$root/common
+mkdir -p "$common"
+cp "$build/TIERSYNC.COM" "$programs"/{MARK,HOLD,SCRDUMP}.COM "$common/"
+cp "$programs/PROBE.COM" "$common/SNAPSHOT.COM"
+lines A 1 18 >"$common/PWRD18"
+lines A 1 24 >"$common/PWRD24"
+records 40 >"$common/BIG"  # 720 bytes of list: a 512-byte block is written in the loop
+printf 'y' >"$common/Y.TXT"
+# new_boot NAME: a boot's directory with the common files on C:, its batch from stdin.
+new_boot() {
+  mkdir -p "$root/$1/c"
+  cp "$common"/* "$root/$1/c/"
+  cat >"$root/$1/batch"
+}
+# A run of the tool: run NAME PWRD: a snapshot to C:\NAME.B, then on a cleared screen the
+# tool with its output to C:\NAME.OUT, then the screen to C:\NAME.SCR and the snapshot after
+# the run to C:\NAME.S.
+run() {
+  printf '%s\n' "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.B" CLS \
+    "C:\\TIERSYNC.COM $2 <C:\\Y.TXT >C:\\$1.OUT" "C:\\SCRDUMP.COM C:\\$1.SCR" \
+    "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.S"
+}
+
 # The write-protected floppy: an old list and a PWRD on it.
 mkfs.fat -C "$root/wp.img" 1440 >/dev/null
 printf 'old\r\n' >"$root/LEVELLIM.LST"
-mcopy -i "$root/wp.img" "$root/LEVELLIM.LST" "$root/PWRD18" ::
+mcopy -i "$root/wp.img" "$root/LEVELLIM.LST" "$common/PWRD18" ::
+mmd -i "$root/wp.img" ::NEW ::LONG
+lines old 1 100 >"$root/LONG.LST"  # longer than the new list: the closing must cut it
+mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
+{
+  echo 'B:'
+  run WP1 'C:\PWRD18'  # the closing's cut or close fails: trapped
+  run WP2 'C:\PWRD24'  # input past end, then the ending's write-out fails: the report
+  run WP3 'C:\BIG'     # a block write in the loop fails
+  # The same on the screen: standard output is the console, input redirected (no key wait).
+  printf '%s\n' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.B' CLS 'C:\TIERSYNC.COM C:\PWRD24 <C:\Y.TXT' \
+    'C:\SCRDUMP.COM C:\WPS.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.S'
+  echo 'CD \LONG'
+  run WP8 'C:\PWRD18'  # the closing must cut the old list
+  run WP9 'C:\PWRD24'  # the ending's write-out and cut
+  echo 'CD \NEW'
+  run WP5 'C:\PWRD18'  # no list before: it is created on the floppy
+  run WP6 'C:\PWRD24'
+  run WP7 'C:\BIG'
+  echo 'C:'
+  run WP4 'B:\PWRD18'  # PWRD on the floppy is read
+} | new_boot wp
+boot "$root/wp" '' "wp:$root/wp.img"
 
-started=$(date +%s%N)
-# Boot 1: the write-protected floppy as B:. The list there: 18 fields (the error at the
-# closing's cut, trapped) and 24 fields (the error in the loop, then the ending's closing
-# fails: the report). PWRD read from it converts into a list on C:.
-boot wp '' "$root/wp.img" \
-  'C:\PROBE.COM STATE C:\S0.TXT' 'B:' \
-  'C:\TIERSYNC.COM C:\PWRD18 <C:\Y.TXT >C:\WP1.OUT' 'C:\MARK.COM WP1' \
-  'C:\PROBE.COM STATE C:\S1.TXT' \
-  'C:\TIERSYNC.COM C:\PWRD24 <C:\Y.TXT >C:\WP2.OUT' 'C:\MARK.COM WP2' \
-  'C:\PROBE.COM STATE C:\S2.TXT' 'C:' \
-  'C:\TIERSYNC.COM B:\PWRD18 <C:\Y.TXT >C:\WP3.OUT' 'C:\MARK.COM WP3' \
-  'C:\PROBE.COM STATE C:\S3.TXT'
-# Boot 2: no disk in B:. PWRD there, and the list there (B: current).
-boot empty '' - \
-  'C:\TIERSYNC.COM B:\PWRD <C:\Y.TXT >C:\E1.OUT' 'C:\MARK.COM E1' \
-  'C:\PROBE.COM STATE C:\S1.TXT' \
-  'B:' 'C:\TIERSYNC.COM C:\PWRD18 <C:\Y.TXT >C:\E2.OUT' 'C:' 'C:\MARK.COM E2' \
-  'C:\PROBE.COM STATE C:\S2.TXT'
-# Boot 3: VERSION=2.0: "Requires DOS 2.10 or later", no list.
-boot ver 'VERSION=2.0' - 'C:\TIERSYNC.COM PWRD18 <C:\Y.TXT >C:\V.OUT' 'C:\MARK.COM V'
-awk -v ns=$(($(date +%s%N) - started)) 'BEGIN { printf "three FreeDOS boots: %.1f s\n", ns / 1e9 }'
-
-. "$here/judge.sh"
-# The offsets of the INT 21h in the host's write and close calls, from the ELF file.
-site_in() {
-  objdump -d -Maddr16,data16 "$build/TIERSYNC.ELF" | awk -v fn="$1" '
-    /^[0-9a-f]+ <.*>:$/ { inside = index($0, "<" fn) > 0 }
-    inside && /int +\$0x21/ { sub(":", "", $1); printf "%04X\n", strtonum("0x" $1) }' | head -1
+# No disk in B:: PWRD there; then B: as the current drive, where the list is made.
+{
+  run E1 'B:\PWRD'
+  echo 'B:'
+  run E2 'C:\PWRD18'
+  echo 'C:'
+} | new_boot empty
+boot "$root/empty" '' empty
+# The disk taken out of B: in the middle of a run: HOLD.COM holds one call of the tool until
+# QEMU's monitor has emptied the drive. One boot a case, B: a writable floppy with an old list.
+# eject NAME FUNCTION COUNT PWRD: holds the COUNT-th call of FUNCTION (40h write, 3Eh close).
+mkfs.fat -C "$root/rw.img" 1440 >/dev/null
+mcopy -i "$root/rw.img" "$root/LEVELLIM.LST" ::
+eject() {
+  cp "$root/rw.img" "$root/$1.img"
+  { echo 'B:'; echo "C:\\HOLD.COM $2 $3"; run "$1" "$4"; echo 'C:'; } | new_boot "$1"
+  HOLD_DO=$'eject -f floppy1\nsendkey spc' boot "$root/$1" '' "$root/$1.img"
 }
-sites="$(site_in _ZN3dos5write)|$(site_in _ZN3dos5close)"
-no_prompt() { ! grep -qi 'abort\|retry' "$1"; }
-segment_of() { tr -d '\r' <"$1" 2>/dev/null | awk '/^SEGMENT/ { print $2 }'; }
-state_of() { tr -d '\r' <"$1" 2>/dev/null | awk '/^SEGMENT/ { print $4 }'; }
-
-W=$root/wp/c
-begin "write-protected list, 18 fields: the error message, no system prompt, the next line run"
-expect "$W/WP1.OUT" "$PROMPT" "$WORKING" '' "$ERROR" && no_prompt "$W/WP1.OUT" &&
-  grep -q '^WP1' "$root/wp/marks.txt" && pass
-begin "write-protected list, 24 fields: the error, then the report at the failing call's address"
-seg=$(segment_of "$W/S1.TXT")
-report=$(tr -d '\r' <"$W/WP2.OUT" 2>/dev/null | sed -n 6p)
-[ "$(tr -d '\r' <"$W/WP2.OUT" 2>/dev/null | sed -n 1,5p | tr '\n' '|')" = "$PROMPT|$WORKING||$ERROR||" ] &&
-  [[ "$report" =~ ^Permission\ denied${REPORT_TAIL}([0-9A-F]{4}):([0-9A-F]{4})$ ]] &&
-  [ "${BASH_REMATCH[1]}" = "$seg" ] && [[ "|$sites|" == *"|${BASH_REMATCH[2]}|"* ]] &&
-  no_prompt "$W/WP2.OUT" && grep -q '^WP2' "$root/wp/marks.txt" && pass ||
-  fail "$report (segment $seg, sites $sites)"
-begin "PWRD on the write-protected floppy converts"
-expect "$W/WP3.OUT" "$PROMPT" "$WORKING" 'Done!' && expect "$W/LEVELLIM.LST" "A2${B12}A6" && pass
-begin "the Ctrl-Break flag and the program's segment (the free memory) unchanged at every end"
-ok=1
-for n in 1 2 3; do
-  [ "$(segment_of "$W/S$n.TXT")" = "$(segment_of "$W/S0.TXT")" ] &&
-    [ "$(state_of "$W/S$n.TXT")" = "$(state_of "$W/S0.TXT")" ] || ok=0
+eject EJ1 40 1 'C:\BIG'     # the loop's first block write
+eject EJ2 40 1 'C:\PWRD24'  # the ending's write-out
+eject EJ3 3E 1 'C:\PWRD24'  # the ending's first close
+eject EJ4 3E 1 'C:\PWRD18'  # the closing at the conversion's end
+eject EJ5 3E 2 'C:\PWRD18'  # the second close, PWRD's on C:
+# The version test: DOS 2.0 is refused with a message, DOS 1.0 without one, 2.10 runs.
+for v in 1.0 2.0 2.10; do
+  run V 'C:\PWRD18' | new_boot "v$v"
+  boot "$root/v$v" "VERSION=$v"
 done
-[ $ok = 1 ] && [ -n "$(segment_of "$W/S0.TXT")" ] && pass || fail "$(cat "$W"/S?.TXT 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
 
-E=$root/empty/c
-begin "PWRD on an empty drive: the error message, no system prompt, the next line run"
-expect "$E/E1.OUT" "$PROMPT" "$WORKING" '' "$ERROR" && no_prompt "$E/E1.OUT" &&
-  grep -q '^E1' "$root/empty/marks.txt" && pass
-begin "the list on an empty drive: the error message or the usage of DOS's drive, never a prompt"
-grep -q '^E2' "$root/empty/marks.txt" && no_prompt "$E/E2.OUT" 2>/dev/null && pass ||
-  fail "$(tr -d '\r' <"$E/E2.OUT" 2>/dev/null | tr '\n' '/')"
-begin "the Ctrl-Break flag and the segment unchanged after the empty-drive runs"
-[ "$(segment_of "$E/S1.TXT")" = "$(segment_of "$E/S2.TXT")" ] && [ -n "$(segment_of "$E/S1.TXT")" ] &&
-  [ "$(state_of "$E/S1.TXT")" = "$(state_of "$E/S2.TXT")" ] && pass
+# The offset of the INT 21h in a host call, as the ELF file's disassembly shows it.
+site_of() {
+  local at
+  at=$(objdump -d -Maddr16,data16 "$build/TIERSYNC.ELF" | awk -v fn="<$1" '
+    /^[0-9a-f]+ <.*>:$/ { inside = index($0, fn) > 0 }
+    inside && /int +\$0x21/ { sub(":", "", $1); print $1; exit }')
+  [ -n "$at" ] && printf '%04X' $((16#$at))
+}
+write_site=$(site_of _ZN3dos5write)
+close_site=$(site_of _ZN3dos5close)
+value_of() { line_of "$1" "$2 " | awk '{ print $2 }'; }
 
+# ran DIR NAME LINE...: the run NAME of boot DIR wrote these lines to its redirected output,
+# left the screen blank (no system prompt), the batch's next lines ran, and the snapshot after
+# it is the one from before it.
+ran() {
+  local dir=$root/$1 name=$2
+  shift 2
+  expect_lines "$dir/c/$name.OUT" "$@" || return 1
+  if [ ! -e "$dir/c/$name.SCR" ] || [ ! -e "$dir/c/$name.S" ]; then
+    fail "the lines after the run did not run"
+    return 1
+  fi
+  # The kernel's own note on a FAT sector it could not write is no prompt, and the only text
+  # allowed: the tool writes nothing to the screen while its output is redirected.
+  if grep '^T' "$dir/c/$name.SCR" | grep -v '^T *.$' | grep -qv '^TRun chkdsk: Bad FAT I/O'; then
+    fail "the screen is not blank:"
+    grep '^T' "$dir/c/$name.SCR" | grep -v '^T *.$' | sed 's/^/    /'
+    return 1
+  fi
+  if ! cmp -s "$dir/c/$name.B" "$dir/c/$name.S"; then
+    fail "the snapshot differs after the run:"
+    diff "$dir/c/$name.B" "$dir/c/$name.S" | grep '^[<>]' | head -8 | sed 's/^/    /'
+    return 1
+  fi
+}
+# reported DIR NAME KIND SITE...: ran, with the error message and then a last-resort report of
+# KIND that names the tool's segment and one of the SITEs, the INT 21h of the call that failed.
+reported() {
+  local dir=$1 name=$2 kind=$3 segment got site
+  shift 3
+  segment=$(value_of "$root/$dir/c/$name.B" SEGMENT)
+  got=$(tr -d '\r' <"$root/$dir/c/$name.OUT" 2>/dev/null | sed -n 6p)
+  for site in "$@"; do
+    [ "$got" = "$kind$REPORT_AT$segment:$site" ] && break
+  done
+  if [ "$got" != "$kind$REPORT_AT$segment:$site" ]; then
+    fail "report '$got' (the tool at $segment, write at $write_site, close at $close_site)"
+    return 1
+  fi
+  ran "$dir" "$name" "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" '' "$got"
+}
+
+W="the error message, no system prompt, the next line run"
+begin "write-protected floppy, an old list, 18 fields: the closing fails; $W"
+booted "$root/wp" && ran wp WP1 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+begin "write-protected floppy, an old list, 24 fields: then the ending's write-out fails: the report"
+booted "$root/wp" && reported wp WP2 'Permission denied' "$write_site" "$close_site" && pass
+begin "write-protected floppy, an old list longer than the new one, 18 fields: $W"
+booted "$root/wp" && ran wp WP8 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+begin "write-protected floppy, an old list longer than the new one, 24 fields: the report"
+booted "$root/wp" && reported wp WP9 'Permission denied' "$write_site" "$close_site" && pass
+begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
+booted "$root/wp" && reported wp WP3 'Permission denied' "$write_site" "$close_site" && pass
+begin "write-protected floppy, 24 fields, on the screen: the error and the report, no prompt"
+if booted "$root/wp"; then
+  segment=$(value_of "$root/wp/c/WPS.B" SEGMENT)
+  rows=$(tr -d '\r' <"$root/wp/c/WPS.SCR" | sed -n 's/^T//p' | sed 's/ *$//' | head -6 | tr '\n' '|')
+  rest=$(tr -d '\r' <"$root/wp/c/WPS.SCR" | sed -n 's/^T//p' | sed -n '7,$p' | tr -d ' \n')
+  want="$PROMPT_LINE|$WORKING_LINE||$ERROR_LINE||Permission denied$REPORT_AT$segment:"
+  if [ "$rows" != "$want$write_site|" ] && [ "$rows" != "$want$close_site|" ]; then
+    fail "screen rows: $rows"
+  elif [ -n "$rest" ]; then
+    fail "more on the screen below the report: $rest"
+  elif ! cmp -s "$root/wp/c/WPS.B" "$root/wp/c/WPS.S"; then
+    fail "the snapshot differs after the run"
+  else
+    pass
+  fi
+fi
+for n in 5 6 7; do
+  begin "write-protected floppy, no list before (run WP$n): the creation fails; $W"
+  booted "$root/wp" && ran wp WP$n "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+done
+begin "PWRD on the write-protected floppy converts"
+booted "$root/wp" && ran wp WP4 "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
+  expect_lines "$root/wp/c/LEVELLIM.LST" "A2${B12}A6" && pass
+
+begin "PWRD on an empty drive: $W"
+booted "$root/empty" && ran empty E1 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+begin "the list on an empty drive: $W"
+booted "$root/empty" && ran empty E2 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+
+begin "the disk taken out at the loop's first block write: the error, then the report at the write"
+booted "$root/EJ1" && reported EJ1 EJ1 'Device I/O error' "$write_site" && pass
+begin "the disk taken out at the ending's write-out: the error, then the report at the write"
+booted "$root/EJ2" && reported EJ2 EJ2 'Device I/O error' "$write_site" && pass
+begin "the disk taken out at the ending's close of the list: the error, then the report at the close"
+booted "$root/EJ3" && reported EJ3 EJ3 'Device I/O error' "$close_site" && pass
+begin "the disk taken out at the closing of the list after the conversion: $W"
+booted "$root/EJ4" && ran EJ4 EJ4 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+begin "the disk taken out at the second close, PWRD's on C:: the list is on the floppy, Done!"
+mcopy -n -i "$root/EJ5.img" ::LEVELLIM.LST "$root/EJ5.LST" 2>/dev/null
+booted "$root/EJ5" && ran EJ5 EJ5 "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
+  expect_lines "$root/EJ5.LST" "A2${B12}A6" && pass
+
+begin "VERSION=1.0: the run ends without a word, no list"
+booted "$root/v1.0" && ran v1.0 V && expect_absent "$root/v1.0/c/LEVELLIM.LST" && pass
 begin "VERSION=2.0: \"Requires DOS 2.10 or later\", no list"
-expect "$root/ver/c/V.OUT" 'Requires DOS 2.10 or later' && absent "$root/ver/c/LEVELLIM.LST" && pass
+booted "$root/v2.0" && ran v2.0 V 'Requires DOS 2.10 or later' && expect_absent "$root/v2.0/c/LEVELLIM.LST" && pass
+begin "VERSION=2.10: the run converts"
+booted "$root/v2.10" && ran v2.10 V "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
+  expect_lines "$root/v2.10/c/LEVELLIM.LST" "A2${B12}A6" && pass
+own_pass=$PASS
+own_fail=$FAIL
+own_time=$(($(date +%s) - started))
+printf '\n%d passed, %d failed: the real-kernel cases (%d s)\n\n' "$PASS" "$FAIL" "$own_time"
 
+# The cases that every host shares, one boot for each call of the tool, so that each case sees
+# the files exactly as its earlier calls left them: the case's directory is C:\CASE, copied
+# onto the data disk before the boot and back after it, and the current directory. INPOS.COM
+# runs the tool with the exact tail (FreeCOM drops blanks at the end of a batch line) and
+# tells its exit code and how far it read its redirected input. As in DOSBox (e2e.sh), every
+# input reaches the tool as a file, and /dev/null as an empty one: reading NUL gives a byte
+# every time on FreeDOS.
+cp "$programs/INPOS.COM" "$common/"
+rm -f "$common/BIG" "$common/PWRD18" "$common/PWRD24" "$common/SCRDUMP.COM" "$common/SNAPSHOT.COM"
+mkdir -p "$root/t"
+T() {
+  local from=pipe offset=0 got code pos dir name
+  # T often runs in a pipeline's subshell: a directory of its own, not a count.
+  dir=$(mktemp -d "$root/t/XXXXXX")
+  mkdir -p "$dir/c"
+  cp "$common"/* "$dir/c/"
+  cp -rL . "$dir/c/CASE"
+  if [ /dev/stdin -ef /dev/null ]; then
+    from=null
+    : >"$dir/c/IN.DAT"
+  elif [ -f /dev/stdin ]; then
+    from='file'
+    offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
+    tail -c +$((offset + 1)) /proc/self/fd/0 >"$dir/c/IN.DAT"
+  else
+    cat >"$dir/c/IN.DAT"
+  fi
+  # The tail as DOS's shell gives it: a blank, then the words as typed, the last one whole.
+  printf '%s' "${*:+ $*}" >"$dir/c/TAIL.DAT"
+  printf '%s\n' 'CD \CASE' \
+    'C:\INPOS.COM C:\POS.TXT C:\TIERSYNC.COM @C:\TAIL.DAT <C:\IN.DAT >C:\OUT.DAT' >"$dir/batch"
+  BOOT_LIMIT=150 boot "$dir"
+  if [ "$(cat "$dir/status")" != "done" ]; then
+    cat "$dir/status" >&2
+    [ -s "$dir/screen" ] && grep -v '^$' "$dir/screen" | tail -8 | sed 's/^/    | /' >&2
+    return 124
+  fi
+  # What the tool changed or made in the case's directory comes back.
+  for name in "$dir/c/CASE"/*; do
+    if [ -f "$name" ] && [ ! -d "${name##*/}" ] && ! cmp -s "$name" "${name##*/}"; then
+      rm -f "${name##*/}"
+      cp "$name" .
+    fi
+  done
+  [ -f "$dir/c/OUT.DAT" ] && cat "$dir/c/OUT.DAT"
+  got=$(tr -d '\r' <"$dir/c/POS.TXT" 2>/dev/null)
+  [ -n "$got" ] || return 125  # INPOS could not run the tool
+  code=$((16#$(echo "$got" | awk '{print $2}')))
+  pos=$((16#$(echo "$got" | awk '{print $4}')))
+  if [ $from = file ]; then
+    python3 -c 'import os, sys; os.lseek(0, int(sys.argv[1]), os.SEEK_SET)' $((offset + pos))
+  fi
+  return "$code"
+}
+SEP=\\
+full_path() { echo "C:\\CASE\\$1"; }
+LINKS=
+# Device names, with and without a colon, in either case and with an extension: each is
+# refused at the opening, none waits for a key or reads for ever.
+DEVICES='NUL CON AUX PRN CLOCK$ nul.txt con.lst COM1: LPT1:'
+. "$here/../../e2e/lib.sh" "$build/TIERSYNC.COM"
+trap 'rm -rf "$ROOT" "$root"' EXIT
+[ -z "${FREEDOS_KEEP:-}" ] || trap 'rm -rf "$ROOT"' EXIT
+. "$here/../../e2e/shared_cases.sh"
+
+printf '\n%d passed, %d failed: the shared cases, %d boots (%d s)\n' "$PASS" "$FAIL" \
+  "$(find "$root/t" -mindepth 1 -maxdepth 1 | wc -l)" \
+  $(($(date +%s) - started - own_time))
+PASS=$((PASS + own_pass))
+FAIL=$((FAIL + own_fail))
 finish

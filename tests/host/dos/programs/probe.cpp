@@ -15,6 +15,8 @@
 //   MODE HH [50]    sets video mode HH (hexadecimal); 50 loads the 8x8 font for 50 rows
 //   SHAPE SS EE     sets the cursor's shape: first and last scan line (hexadecimal)
 //   STATE           its own segment and DOS's Ctrl-Break checking flag
+//   SNAPSHOT        what a program must leave as it found it: its segment, the Ctrl-Break
+//                   flag, the largest free memory block and all 256 interrupt vectors
 //   FILL FROM TO    fills the offsets FROM to TO of its segment past its own block with A5h
 //   STACK FROM TO   run after FILL and another program loaded at the same place: how far
 //                   below TO that program changed the filling (its stack's deepest use)
@@ -25,6 +27,7 @@
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
 #include "host/dos/far_memory.hpp"
+#include "host/dos/interrupt.hpp"
 #include "tests/host/dos/programs/checks.hpp"
 #include "tests/host/dos/programs/memory_checks.hpp"
 #include "tests/host/dos/programs/out_file.hpp"
@@ -414,6 +417,22 @@ void fill_above(const char* from_word, const char* to_word) {
 
 // How many bytes below TO the program before this one changed: its stack's deepest use,
 // when FILL ran before it and TO is its stack's top.
+// One line each: SEGMENT ssss, BREAK b, FREE pppp (paragraphs), then VECTOR nn ssss:oooo.
+void snapshot(OutFile& out) {
+  out.text("SEGMENT ").hex(dos::own_segment(), 4).line();
+  out.text("BREAK ").decimal(dos::break_checking() ? 1 : 0).line();
+  uint16_t ax = 0x4800, bx = 0xFFFF;  // more than there is: BX becomes the largest block
+  asm volatile(TIERSYNC_INT(0x21) : "+a"(ax), "+b"(bx) : : "ecx", "edx", "esi", "edi", "cc");
+  out.text("FREE ").hex(bx, 4).line();
+  for (uint16_t n = 0; n < 256; ++n) {
+    dos::FarPtr v;
+    dos::far_read({static_cast<uint16_t>(n * 4), 0}, &v, sizeof v);
+    out.text("VECTOR ").hex(n, 2).put(' ');
+    report_far(out, v);
+    out.line();
+  }
+}
+
 void stack_used(OutFile& out, const char* from_word, const char* to_word) {
   uint16_t from, to;
   if (!memory_range(from_word, to_word, from, to)) {
@@ -481,6 +500,8 @@ int main(int, char**) {
     // A program started next is loaded where the one before it was: its segment is theirs.
     out.text("SEGMENT ").hex(dos::own_segment(), 4).text(" BREAK ");
     out.decimal(dos::break_checking() ? 1 : 0).line();
+  } else if (dostest::same_word(task, "SNAPSHOT")) {
+    snapshot(out);
   } else if (dostest::same_word(task, "DIV")) {
     divide_by_zero(out);
   } else {
