@@ -31,7 +31,8 @@ void Console::run(Op op, int colour, std::string_view text) {
   if (logged_ == log_.size() || text.size() > bytes_.size() - bytes_used_) {
     core::signal_failure(FailureKind::kOutOfMemory, Site::kConsoleWrite);
   }
-  const Entry e{op, colour, bytes_used_, text.size()};
+  const Entry e{op, static_cast<std::uint8_t>(colour), static_cast<std::uint16_t>(bytes_used_),
+                static_cast<std::uint16_t>(text.size())};
   for (char c : text) bytes_[bytes_used_++] = c;
   log_[logged_++] = e;
   apply(e);

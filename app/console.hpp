@@ -36,20 +36,23 @@ class Console {
   void redraw_if_lost();
 
   // The log keeps a copy of every operation's text, so that the screen can be drawn again
-  // whatever became of the caller's storage. A run writes at most a few dozen operations and
-  // well under 1 KB: the usage screen, or the prompt and its answer's lines, and on the way out
-  // the error message and the last-resort reports of a failed step and of each failed closing.
-  static constexpr std::size_t kLogEntries = 48;
-  static constexpr std::size_t kLogBytes = 2048;
+  // whatever became of the caller's storage. A run writes at most about twenty operations and
+  // 600 bytes: the usage screen (10 operations, 185 bytes), or the prompt and its answer's
+  // lines, and on the way out the error message, at most three last-resort reports (a failed
+  // step, a failure while the message is written, a failed closing: 100 bytes each) and the key
+  // wait. The log lives in the run's stack, which is small on DOS, so it is kept tight.
+  static constexpr std::size_t kLogEntries = 32;
+  static constexpr std::size_t kLogBytes = 768;
 
  private:
   enum class Op : std::uint8_t { kClear, kColour, kLine, kRaw };
   struct Entry {
     Op op;
-    int colour;
-    std::size_t at;    // the text's place in the log's bytes
-    std::size_t size;  // and its length
+    std::uint8_t colour;
+    std::uint16_t at;    // the text's place in the log's bytes
+    std::uint16_t size;  // and its length
   };
+  static_assert(kLogBytes <= 0xFFFF, "a text's place fits an Entry");
 
   std::uint8_t attribute() const;
   void line_end();
