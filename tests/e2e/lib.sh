@@ -138,6 +138,37 @@ with_deadline() {
   return "$st"
 }
 
+# The two halves of a DOS run of the tool through INPOS.COM, for the DOSBox and the FreeDOS
+# runners. dos_input FILE puts standard input into FILE, as the run reads it (/dev/null as an
+# empty file), and prints where a file input's offset stood (nothing for a pipe or NUL).
+dos_input() {
+  if [ /dev/stdin -ef /dev/null ]; then
+    : >"$1"
+  elif [ -f /dev/stdin ]; then
+    local offset
+    offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
+    tail -c +$((offset + 1)) /proc/self/fd/0 >"$1"
+    echo "$offset"
+  else
+    cat >"$1"
+  fi
+}
+
+# dos_result POS-FILE [OFFSET]: returns the tool's exit code from INPOS's report (125 when
+# INPOS could not run the tool), and moves a file input's offset, as dos_input printed it, on
+# by as many bytes as the tool took, as a shell's shared offset would be.
+dos_result() {
+  local got code pos
+  got=$(tr -d '\r' <"$1" 2>/dev/null)
+  [ -n "$got" ] || return 125
+  code=$((16#$(echo "$got" | awk '{print $2}')))
+  pos=$((16#$(echo "$got" | awk '{print $4}')))
+  if [ -n "${2:-}" ]; then
+    python3 -c 'import os, sys; os.lseek(0, int(sys.argv[1]), os.SEEK_SET)' $(($2 + pos))
+  fi
+  return "$code"
+}
+
 finish() {
   printf '\n%d passed, %d failed\n' "$PASS" "$FAIL"
   [ "$FAIL" -eq 0 ]

@@ -399,68 +399,76 @@ expect_file st 'rounds 4 ended 0 4 whole 4 storm met the drawing True\n' && pass
 # A pty of its own for the cases that need a terminal on both standard streams: the tool is
 # its session's foreground job, as in a terminal window. pty_run.py runs it and acts on what
 # it writes.
-# pty_spawn.py: the tool on a pty of its own size, for the scripts below.
+# pty_spawn.py: the tool on a pty of its own size, for the scripts below: what it writes is
+# gathered in out, and the keys, if any, are typed shortly after the start.
 cat >"$ROOT/pty_spawn.py" <<'PY'
-import fcntl, os, pty, struct, termios
-def spawn(rows, cols, argv):
-    pid, fd = pty.fork()
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        os.execv(argv[0], argv)
-    return pid, fd
+import fcntl, os, pty, select, struct, termios, time
+HAND_BACK = b"\x1b7\x1b[r\x1b8\x1b[0m\x1b[?25h"
+class Pty:
+    def __init__(self, rows, cols, argv, keys):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+            os.execv(argv[0], argv)
+        self.out = b""
+        self.start = time.monotonic()
+        if keys:
+            time.sleep(0.2)
+            os.write(self.fd, keys.encode())
+    # Reads what is there within timeout: false when nothing came, or the terminal is gone.
+    def read_some(self, timeout):
+        r, _, _ = select.select([self.fd], [], [], timeout)
+        if not r:
+            return False
+        try:
+            self.out += os.read(self.fd, 65536)
+        except OSError:
+            return False
+        return True
+    def wait_for(self, text):
+        while text.encode() not in self.out and time.monotonic() - self.start < 10:
+            self.read_some(0.05)
+    # Reads the rest, up to a bound, until the tool writes no more.
+    def read_rest(self, timeout):
+        while self.read_some(timeout) and len(self.out) < 50_000_000:
+            pass
+    def ends_with_hand_back(self):
+        return self.out.endswith(HAND_BACK)
 PY
 cat >"$ROOT/pty_run.py" <<'PY'
 import os, select, signal, sys, time
-from pty_spawn import spawn
+from pty_spawn import Pty
 # argv: rows cols wait_for(text or "-") signal_after_s keys tool args...
 rows, cols, wait_for, after, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], float(sys.argv[4]), sys.argv[5]
-pid, fd = spawn(rows, cols, sys.argv[6:])
-out = b""
-def read_some(timeout):
-    global out
-    r, _, _ = select.select([fd], [], [], timeout)
-    if r:
-        try:
-            out += os.read(fd, 65536)
-        except OSError:
-            return False
-    return True
-start = time.monotonic()
-if keys:
-    time.sleep(0.2)
-    os.write(fd, keys.encode())
+p = Pty(rows, cols, sys.argv[6:], keys)
 if wait_for == "-":
     time.sleep(after)            # nobody reads the terminal meanwhile
 elif wait_for == "~":
-    while time.monotonic() - start < after:   # a slow reader: a little now and then
+    while time.monotonic() - p.start < after:   # a slow reader: a little now and then
         time.sleep(0.02)
-        r, _, _ = select.select([fd], [], [], 0)
+        r, _, _ = select.select([p.fd], [], [], 0)
         if r:
-            out += os.read(fd, 256)
+            p.out += os.read(p.fd, 256)
 else:
-    while wait_for.encode() not in out and time.monotonic() - start < 10:
-        read_some(0.05)
+    p.wait_for(wait_for)
     time.sleep(after)
 sent = time.monotonic()
-os.kill(pid, signal.SIGTERM)
+os.kill(p.pid, signal.SIGTERM)
 status = None
 while time.monotonic() - sent < 3:
-    done, st = os.waitpid(pid, os.WNOHANG)
+    done, st = os.waitpid(p.pid, os.WNOHANG)
     if done:
         status = st
         break
     if wait_for in "-~":
         time.sleep(0.02)         # still nobody reads: the hand-back must not wait for a reader
     else:
-        read_some(0.02)
+        p.read_some(0.02)
 took = time.monotonic() - sent
-while read_some(0.05) and len(out) < 50_000_000:
-    r, _, _ = select.select([fd], [], [], 0)
-    if not r:
-        break
+p.read_rest(0.05)
 how = "killed by %d" % os.WTERMSIG(status) if status is not None and os.WIFSIGNALED(status) else "status %s" % status
 print(how, "within 1 s" if took < 1 else "after %.1f s" % took,
-      "hand-back last" if out.endswith(b"\x1b7\x1b[r\x1b8\x1b[0m\x1b[?25h") else "no hand-back at the end")
+      "hand-back last" if p.ends_with_hand_back() else "no hand-back at the end")
 PY
 
 # After a stop and continue the screen counts as lost; a request to end that comes while the
@@ -468,59 +476,42 @@ PY
 # on a pty, waits for a text, stops and continues it, stops reading, and sends SIGTERM, and
 # SIGTERM again a second later if it still runs; then it reads what the tool left.
 cat >"$ROOT/stop_cont.py" <<'PY'
-import os, select, signal, sys, time
-from pty_spawn import spawn
+import os, signal, sys, time
+from pty_spawn import Pty
 # argv: rows cols wait_for keys tool args...
 rows, cols, wait_for, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
-pid, fd = spawn(rows, cols, sys.argv[5:])
-out = b""
-def read_some(timeout):
-    global out
-    r, _, _ = select.select([fd], [], [], timeout)
-    if not r:
-        return False
-    try:
-        out += os.read(fd, 65536)
-    except OSError:
-        return False
-    return True
-start = time.monotonic()
-if keys:
-    time.sleep(0.2)
-    os.write(fd, keys.encode())
-while wait_for.encode() not in out and time.monotonic() - start < 10:
-    read_some(0.05)
-while read_some(0.2):
-    pass
-os.kill(pid, signal.SIGSTOP)
+p = Pty(rows, cols, sys.argv[5:], keys)
+p.wait_for(wait_for)
+p.read_rest(0.2)
+os.kill(p.pid, signal.SIGSTOP)
 time.sleep(0.1)
-os.kill(pid, signal.SIGCONT)
+os.kill(p.pid, signal.SIGCONT)
 time.sleep(0.3)                  # nobody reads the terminal from here on
 def ended_within(seconds):
     until = time.monotonic() + seconds
     while time.monotonic() < until:
-        done, st = os.waitpid(pid, os.WNOHANG)
+        done, st = os.waitpid(p.pid, os.WNOHANG)
         if done:
             return st
         time.sleep(0.02)
     return None
-before = len(out)
-os.kill(pid, signal.SIGTERM)
+before = len(p.out)
+os.kill(p.pid, signal.SIGTERM)
 status = ended_within(1)
 when = "after the first request"
 if status is None:
-    os.kill(pid, signal.SIGTERM)
+    os.kill(p.pid, signal.SIGTERM)
     status = ended_within(1)
     when = "after the second request"
 if status is None:
     when = "still running"
-    os.kill(pid, signal.SIGKILL)
+    os.kill(p.pid, signal.SIGKILL)
     status = ended_within(5)
-while read_some(0.1) and len(out) < 50_000_000:
-    pass
+p.read_rest(0.1)
 how = "killed by %d" % os.WTERMSIG(status) if status is not None and os.WIFSIGNALED(status) else "status %s" % status
-print(how, when, "little more written" if len(out) - before < 4096 else "%d bytes more" % (len(out) - before),
-      "hand-back last" if out.endswith(b"\x1b7\x1b[r\x1b8\x1b[0m\x1b[?25h") else "no hand-back at the end")
+more = len(p.out) - before
+print(how, when, "little more written" if more < 4096 else "%d bytes more" % more,
+      "hand-back last" if p.ends_with_hand_back() else "no hand-back at the end")
 PY
 # Each row: the wait | the text it is in once shown | the keys typed | the PWRD | the tool's
 # prefix (prlimit for the key wait after a full disk's report).

@@ -28,17 +28,8 @@ cp "$build/TIERSYNC.COM" "$build/tests/host/dos/INPOS.COM" "$RUNNER/"
 # and output as the caller's. Input from a file is read from its current offset, and the
 # offset is then moved by as many bytes as the tool took, as a shell's shared offset would be.
 T() {
-  local from=pipe offset=0 got code pos
-  if [ /dev/stdin -ef /dev/null ]; then
-    from=null
-    : >"$RUNNER/IN.DAT"
-  elif [ -f /dev/stdin ]; then
-    from='file'
-    offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
-    tail -c +$((offset + 1)) /proc/self/fd/0 >"$RUNNER/IN.DAT"
-  else
-    cat >"$RUNNER/IN.DAT"
-  fi
+  local offset
+  offset=$(dos_input "$RUNNER/IN.DAT")
   rm -f "$RUNNER/OUT.DAT" "$RUNNER/POS.TXT"
   # The tail as DOS's shell gives it: a blank, then the words as typed, the last one whole.
   printf '%s' "${*:+ $*}" >"$RUNNER/TAIL.DAT"
@@ -46,14 +37,7 @@ T() {
     >"$RUNNER/RUN.BAT"
   "$here/dosbox-run.sh" -t 30 -x "mount d $PWD" "$RUNNER" || return 124
   [ -f "$RUNNER/OUT.DAT" ] && cat "$RUNNER/OUT.DAT"
-  got=$(tr -d '\r' <"$RUNNER/POS.TXT" 2>/dev/null)
-  [ -n "$got" ] || return 125  # INPOS could not run the tool
-  code=$((16#$(echo "$got" | awk '{print $2}')))
-  pos=$((16#$(echo "$got" | awk '{print $4}')))
-  if [ $from = file ]; then
-    python3 -c 'import os, sys; os.lseek(0, int(sys.argv[1]), os.SEEK_SET)' $((offset + pos))
-  fi
-  return "$code"
+  dos_result "$RUNNER/POS.TXT" "$offset"
 }
 # shellcheck disable=SC2034  # SEP, LINKS and DEVICES are for shared_cases.sh
 SEP='\'

@@ -358,22 +358,13 @@ cp "$programs/INPOS.COM" "$common/"
 rm -f "$common/BIG" "$common/PWRD18" "$common/PWRD24" "$common/SCRDUMP.COM" "$common/SNAPSHOT.COM"
 mkdir -p "$root/t"
 T() {
-  local from=pipe offset=0 got code pos dir name
+  local offset dir name
   # T often runs in a pipeline's subshell: a directory of its own, not a count.
   dir=$(mktemp -d "$root/t/XXXXXX")
   mkdir -p "$dir/c"
   cp "$common"/* "$dir/c/"
   cp -rL . "$dir/c/CASE"
-  if [ /dev/stdin -ef /dev/null ]; then
-    from=null
-    : >"$dir/c/IN.DAT"
-  elif [ -f /dev/stdin ]; then
-    from='file'
-    offset=$(python3 -c 'import os; print(os.lseek(0, 0, os.SEEK_CUR))')
-    tail -c +$((offset + 1)) /proc/self/fd/0 >"$dir/c/IN.DAT"
-  else
-    cat >"$dir/c/IN.DAT"
-  fi
+  offset=$(dos_input "$dir/c/IN.DAT")
   # The tail as DOS's shell gives it: a blank, then the words as typed, the last one whole.
   printf '%s' "${*:+ $*}" >"$dir/c/TAIL.DAT"
   printf '%s\n' 'CD \CASE' \
@@ -392,14 +383,7 @@ T() {
     fi
   done
   [ -f "$dir/c/OUT.DAT" ] && cat "$dir/c/OUT.DAT"
-  got=$(tr -d '\r' <"$dir/c/POS.TXT" 2>/dev/null)
-  [ -n "$got" ] || return 125  # INPOS could not run the tool
-  code=$((16#$(echo "$got" | awk '{print $2}')))
-  pos=$((16#$(echo "$got" | awk '{print $4}')))
-  if [ $from = file ]; then
-    python3 -c 'import os, sys; os.lseek(0, int(sys.argv[1]), os.SEEK_SET)' $((offset + pos))
-  fi
-  return "$code"
+  dos_result "$dir/c/POS.TXT" "$offset"
 }
 SEP=\\
 full_path() { echo "C:\\CASE\\$1"; }
