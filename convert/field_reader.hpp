@@ -31,7 +31,12 @@ class ByteSource {
 // (or the text's end), or the rest without trailing blanks (tabs stay). The rule is fed the
 // text in pieces, as they are collected; each piece gives back the part of it that belongs
 // to the value so far, and size() is the value's size once the whole text has been fed.
-// (Inlined always: value_of runs it for every value, and -Os would make each feed a call.)
+// (Inlined always, as value_of runs it for every value and the general path for every piece.
+// Measured against its parts as calls: on DOS (DOSBox, simple core, the 2 MB PWRD of
+// bench/dos.sh, profile samples of the whole run) 2,595 against 2,914; on x86-64 (callgrind,
+// 8 MiB of quoted fields taken one by one) 237.7 million instructions against 281.8 million.
+// The other figures in the reader and the record loop are of the same DOS run, each against
+// that one function as a call, the rest as it is; on x86-64 -O2 inlines them by itself.)
 class ValueRule {
  public:
   // Bytes [begin, end) of a piece: they follow the value's earlier parts. Trailing blanks are
@@ -91,7 +96,8 @@ class ValueRule {
   std::size_t trimmed_ = 0;  // for a plain value: the parts' size without trailing blanks
 };
 
-// The value in a whole collected text, by the one rule: a view into the text.
+// The value in a whole collected text, by the one rule: a view into the text. (Inlined always:
+// 2,595 samples against 2,772 as a call.)
 [[gnu::always_inline]] inline std::string_view value_of(std::string_view raw) {
   ValueRule rule;
   const ValueRule::Part part = rule.feed(raw.data(), raw.size());
@@ -127,8 +133,9 @@ class FieldReader {
 
   // The end-of-data test: reads and indexes the next block when the current one is used up,
   // and gives whether a byte of data is at hand. Consumes no byte; once it gives false, it
-  // always does.
-  bool load_data() { return pos_ < index_.len || fill(); }
+  // always does. (Inlined always, with lines_ahead and pass, which every field's step takes
+  // too: 2,595 samples against 2,658 with the three as calls.)
+  [[gnu::always_inline]] bool load_data() { return pos_ < index_.len || fill(); }
 
   // Takes the next field and gives its value. Signals "input past end" when the data ends
   // before a field can start, and a failure when a field collects too many bytes.
@@ -160,8 +167,9 @@ class FieldReader {
 
   // How many of the fields ahead are lines of the current block, one field each: none when
   // the block is not whole lines, or the next field starts at its end or at an LF (a field
-  // that starts with a dropped LF is not a line). Taking them reads no block.
-  std::size_t lines_ahead() const {
+  // that starts with a dropped LF is not a line). Taking them reads no block. (Inlined
+  // always: see load_data.)
+  [[gnu::always_inline]] std::size_t lines_ahead() const {
     if (!index_.whole_lines || pos_ >= index_.len || buf_[pos_] == kLf) return 0;
     return index_.lf_count - line_;
   }
@@ -171,8 +179,9 @@ class FieldReader {
    public:
     std::size_t size() const { return count_; }
     // The value of line k (from 0), k below size(): a view into the block, which keeps the
-    // read-slack promise.
-    std::string_view value(std::size_t k) const {
+    // read-slack promise. (Inlined always, as it runs twice a record: 2,595 samples against
+    // 2,781 as a call; bench/dos.sh's tool/floor 1.59 to 1.62 against 1.69 to 1.81.)
+    [[gnu::always_inline]] std::string_view value(std::size_t k) const {
       const std::size_t begin = k == 0 ? first_ : ends_[k - 1] + std::size_t{1};
       const std::size_t cr = ends_[k] - std::size_t{1};
       return value_of({reinterpret_cast<const char*>(buf_ + begin), cr - begin});
@@ -209,7 +218,8 @@ class FieldReader {
   // The steps tried in order. In a block of whole lines, a field is one of its lines when its
   // line ends in the block. In any other block, a field is ordinary when the index alone shows
   // where it ends. Anything else goes by the general path, which also signals the end of the data.
-  // (Inlined always: it runs for every field taken one at a time, and -Os would make it a call.)
+  // (Inlined always, as it runs for every field taken one at a time: 2,595 samples against
+  // 2,630 as a call.)
   [[gnu::always_inline]] Step next_step() {
     if (!load_data()) return {Step::kGeneral};
     if (!index_.whole_lines) return ordinary_step();
@@ -220,8 +230,9 @@ class FieldReader {
     return {Step::kGeneral};
   }
   Step ordinary_step() const;
-  // Takes n fields by step: n lines of a line step, or its one ordinary field.
-  void pass(const Step& step, std::size_t n) {
+  // Takes n fields by step: n lines of a line step, or its one ordinary field. (Inlined
+  // always: see load_data.)
+  [[gnu::always_inline]] void pass(const Step& step, std::size_t n) {
     if (step.kind == Step::kLine) {
       line_ += n;
       pos_ = index_.lfs[line_ - 1] + std::size_t{1};

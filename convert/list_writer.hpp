@@ -51,7 +51,8 @@ class ListWriter {
   // buffer has room for the longest such line, each part is copied as kReadSlack whole bytes,
   // and what lies past its end is overwritten by what follows, so no step depends on a part's
   // length. The parts are given one by one, so that the copies are laid out in a row; and the
-  // whole is inlined always, as it runs for every record.
+  // whole is inlined always, as it runs for every record: on DOS (DOSBox, simple core, the 2 MB
+  // PWRD of bench/dos.sh, profile samples of the whole run) 2,595 against 2,691 as a call.
   template <typename... Parts>
   [[gnu::always_inline]] void write_line(WithReadSlack, Parts... parts) {
     constexpr std::size_t kLongest = sizeof...(Parts) * kReadSlack + kLineEnd.size();

@@ -27,7 +27,8 @@ constexpr std::size_t kLevelRoom = kMaxLine - kSeparator.size;
 // the read-slack promise. The line-length limit, the one check of it: a line longer than
 // kMaxLine signals a failure and writes nothing. A value that did not fit its room is longer
 // than the line has room for, so this check is the one it meets. (Inlined always, as it runs
-// for every record.)
+// for every record: on DOS 2,595 profile samples against 2,645 as a call, as measured in
+// field_reader.hpp.)
 [[gnu::always_inline]] inline void write_record_line(ListWriter& writer, FieldValue level,
                                                      FieldValue limit) {
   if (level.size + kSeparator.size + limit.size > kMaxLine) {
@@ -52,7 +53,8 @@ struct LinesAhead {
   const FieldReader::Lines& lines;
   std::size_t place = 0;
   void skip(std::size_t n) { place += n; }
-  FieldValue value(ValueRoom) {
+  // Inlined always, with Lines::value: -Os makes a call of one or the other.
+  [[gnu::always_inline]] FieldValue value(ValueRoom) {
     const std::string_view line = lines.value(place++);
     return {line.data(), line.size()};
   }
@@ -60,11 +62,11 @@ struct LinesAhead {
 };
 
 // The record rule, the one statement of it: reads one record's fields, and writes its line
-// once its limit field is read. Fields 1, 3 to 5 and 7 to 18 are read and dropped. (Inlined
-// always, as it runs for every record.)
+// once its limit field is read. Fields 1, 3 to 5 and 7 to 18 are read and dropped. (Left to
+// the compiler: each use is its one instance, and forcing it inline made no change on DOS and
+// ran 1.1 million more instructions on x86-64, 20 MiB PWRD: 84.1 million against 82.95.)
 template <class Fields>
-[[gnu::always_inline]] inline void read_record(Fields fields, ListWriter& writer,
-                                               bool batch_limits) {
+void read_record(Fields fields, ListWriter& writer, bool batch_limits) {
   fields.skip(kLevelField - 1);
   FieldValue level = fields.value({g_line, kLevelRoom});
   // A level in the block must be kept while the reader reads on to the limit, unless the
