@@ -1,8 +1,8 @@
 // Console operations. The tool keeps its own cursor and wraps and scrolls lines itself, as
 // the text screen's rules say, and the screen only puts cells, scrolls the text area and
 // places the cursor. Every operation is also kept in a log: when the host lost the screen's
-// cells (a stop and continue on POSIX), replaying it onto a cleared screen, wrapped at the
-// screen's size of that moment, draws what the tool wrote.
+// cells (a terminal given back to the shell and taken again), replaying it onto a cleared
+// screen, wrapped at the screen's size of that moment, draws what the tool wrote.
 #include "app/console.hpp"
 
 #include "convert/file_rules.hpp"

@@ -40,7 +40,7 @@ class Console {
   // 600 bytes: the usage screen (10 operations, 185 bytes), or the prompt and its answer's
   // lines, and on the way out the error message, at most three last-resort reports (a failed
   // step, a failure while the message is written, a failed closing: 100 bytes each) and the key
-  // wait. The log lives in the run's stack, which is small on DOS, so it is kept tight.
+  // wait. The log lives in the run's stack, which a host may keep small, so it is kept tight.
   static constexpr std::size_t kLogEntries = 32;
   static constexpr std::size_t kLogBytes = 768;
 

@@ -6,11 +6,8 @@
 #include "core/report.hpp"
 
 namespace app {
-namespace {
 
 using namespace std::string_view_literals;
-
-}  // namespace
 
 Ending::Ending(Console& console, host::Keyboard& keyboard, convert::Conversion& files,
                host::Process& process, host::Screen& screen, const host::Streams& streams)
@@ -86,8 +83,9 @@ void Ending::end_run(bool failure_pending) {
   finish();
 }
 
-// A request to end: close as the ending does and end the process as the request asks. One
-// that comes while the ending closes or finishes is acted on when they are done.
+// A request to end: close as the ending does and end the process as the request asks. While
+// the ending closes the files, requests are held, and end_run acts on one afterwards; one that
+// cuts the finishing short goes straight to the hand-back.
 void Ending::end_on_request() {
   if (closing_) finish();
   handling_ = true;

@@ -3,14 +3,11 @@
 // one of them ends the process; none returns.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string_view>
 
 #include "app/console.hpp"
 #include "convert/conversion.hpp"
 #include "core/failure.hpp"
-#include "core/report.hpp"
 #include "host/host.hpp"
 
 namespace app {

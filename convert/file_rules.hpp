@@ -11,9 +11,9 @@
 
 namespace convert {
 
-// PWRD names a file or a pipe, never a device: a terminal, a serial line or /dev/zero would
-// block the run or feed it for ever, and NUL gives nothing to convert. A directory holds no
-// data to read.
+// PWRD names a file or a pipe, never a device: a terminal, a serial line or a device of endless
+// bytes would block the run or feed it for ever, and the null device gives nothing to convert.
+// A directory holds no data to read.
 std::optional<core::FailureKind> pwrd_refusal(host::FileType type);
 
 // A failure on a device is a device error, whatever the host's code says: a device has no

@@ -59,7 +59,7 @@ enum class Site : std::uint32_t {
 };
 
 // The site that a failure of a call is reported at: the call's own address where the host
-// gave one (on DOS its segment times 65536 plus its offset), else the step's fixed site.
+// gave one (as the host encodes it: a segment and an offset, say), else the step's fixed site.
 constexpr Site site_of(std::uint32_t address, Site step) {
   return address != 0 ? static_cast<Site>(address) : step;
 }

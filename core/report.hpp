@@ -1,6 +1,6 @@
 // The last-resort report: the text it shows for each failure kind, its line for a failure,
 // the words of its key wait, and which kinds the error trap may take at all. Pure, in fixed
-// storage, so that a host may make the report before anything else exists (DOS with too
+// storage, so that a host may make the report before anything else exists (a start with too
 // little memory).
 #pragma once
 
