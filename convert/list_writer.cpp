@@ -18,7 +18,7 @@ void ListWriter::open(const char* name) {
     core::signal_failure(*opened.failure, site_of(opened.address, Site::kOpenList));
   }
   handle_ = opened.handle;
-  whole_lines_ = sys_.type_of(handle_) == host::FileType::kPipe;
+  type_ = sys_.type_of(handle_);
   cut_pending_ = true;
   used_ = 0;
 }
@@ -30,11 +30,10 @@ void ListWriter::end_on_request() {
 std::optional<Failure> ListWriter::cut(host::Handle h) {
   if (!cut_pending_) return std::nullopt;
   cut_pending_ = false;
-  const host::FileType type = sys_.type_of(h);
-  if (!has_length(type)) return std::nullopt;
+  if (!has_length(type_)) return std::nullopt;
   const host::Result cut = sys_.cut(h);
   if (cut.failure)
-    return Failure{kind_on(type, *cut.failure), site_of(cut.address, Site::kCutList)};
+    return Failure{kind_on(type_, *cut.failure), site_of(cut.address, Site::kCutList)};
   return std::nullopt;
 }
 
@@ -42,7 +41,7 @@ std::optional<Failure> ListWriter::cut(host::Handle h) {
 // lines, the unfinished one kept for the next block, so that a reader stopped at any point
 // holds whole lines. A line longer than the buffer goes in pieces all the same.
 std::size_t ListWriter::block_size() const {
-  if (!whole_lines_) return used_;
+  if (type_ != host::FileType::kPipe) return used_;
   std::size_t n = used_;
   while (n > 0 && buffer_[n - 1] != '\n') --n;
   return n > 0 ? n : used_;

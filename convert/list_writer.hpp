@@ -119,7 +119,8 @@ class ListWriter {
   host::Handle handle_ = host::kNoHandle;
   bool cut_pending_ = false;
   bool end_requested_ = false;
-  bool whole_lines_ = false;  // the list is a pipe: each block write ends at a line's end
+  // What the open list is: a pipe's block writes end at a line's end; only a file is cut.
+  host::FileType type_ = host::FileType::kFile;
   // The short-line path needs no room past the block: it copies whole kReadSlack bytes only
   // when the longest such line fits.
   char buffer_[kBlockSize] = {};
