@@ -11,8 +11,6 @@ namespace {
 #define TIERSYNC_INT10 TIERSYNC_INT(0x10)
 
 constexpr uint16_t kRowsLessOne = 0x84;  // BIOS data area, EGA and later
-constexpr uint8_t kKeepMemory = 0x80;     // mode bit: set without clearing the video memory
-constexpr uint8_t kMonoText = 0x07;
 // The VGA's graphics controller: its index and data ports, and the miscellaneous register,
 // whose bit 0 is set in a graphics mode and clear in a text mode.
 constexpr uint16_t kGraphicsIndex = 0x3CE;

@@ -21,6 +21,8 @@ struct Cursor {
 };
 
 inline constexpr uint8_t kCursorHidden = 0x20;  // start scan line value that hides the cursor
+inline constexpr uint8_t kKeepMemory = 0x80;    // mode bit: set without clearing the video memory
+inline constexpr uint8_t kMonoText = 0x07;      // 80 x 25 monochrome text
 
 VideoMode video_mode();  // AH=0Fh
 // Whether the mode that video_mode() gave is a text mode: 0 to 3 and 7, also with bit 7 set

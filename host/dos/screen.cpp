@@ -15,7 +15,6 @@ namespace host {
 namespace {
 
 constexpr uint8_t kColourText = 0x03;  // 80 x 25 colour text
-constexpr uint8_t kMonoText = 0x07;    // 80 x 25 monochrome text
 constexpr uint8_t kMonoGraphics = 0x0F;
 constexpr uint16_t kEquipment = 0x10;  // BIOS data area: bits 4-5 = 11b, a monochrome display
 constexpr uint16_t kMonochromeDisplay = 0x30;
@@ -23,8 +22,9 @@ constexpr uint16_t kMonochromeDisplay = 0x30;
 // The text mode that stands in for a graphics mode: monochrome on a monochrome display.
 uint8_t text_mode_for_graphics(uint8_t mode) {
   const uint16_t equipment = dos::peek16(dos::kBiosData, kEquipment);
-  if ((mode & 0x7F) == kMonoGraphics || (equipment & kMonochromeDisplay) == kMonochromeDisplay) {
-    return kMonoText;
+  if ((mode & ~bios::kKeepMemory) == kMonoGraphics ||
+      (equipment & kMonochromeDisplay) == kMonochromeDisplay) {
+    return bios::kMonoText;
   }
   return kColourText;
 }
