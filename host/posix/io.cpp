@@ -12,11 +12,6 @@
 namespace host::posix {
 namespace {
 
-bool is_regular(int fd) {
-  struct stat st {};
-  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 constexpr Result ended(std::size_t done) {
   return {FailureKind::kEndRequested, done};
 }
@@ -73,14 +68,17 @@ FailureKind kind_of_errno(int err) {
   }
 }
 
+FileType type_of_mode(mode_t mode) {
+  if (S_ISREG(mode)) return FileType::kFile;
+  if (S_ISDIR(mode)) return FileType::kDirectory;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileType::kDevice;
+  if (S_ISFIFO(mode)) return FileType::kPipe;
+  return FileType::kUnknown;
+}
+
 FileType type_of_fd(int fd) {
   struct stat st {};
-  if (fstat(fd, &st) != 0) return FileType::kUnknown;
-  if (S_ISREG(st.st_mode)) return FileType::kFile;
-  if (S_ISDIR(st.st_mode)) return FileType::kDirectory;
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FileType::kDevice;
-  if (S_ISFIFO(st.st_mode)) return FileType::kPipe;
-  return FileType::kUnknown;
+  return fstat(fd, &st) == 0 ? type_of_mode(st.st_mode) : FileType::kUnknown;
 }
 
 Result read_some(int fd, void* buf, std::size_t n) {
@@ -125,7 +123,7 @@ Result write_all(int fd, const void* buf, std::size_t n) {
     done += static_cast<std::size_t>(w);
     // A write that takes nothing and reports nothing, or a file that takes only part: the
     // device took what it could.
-    if (w == 0 || (done < n && is_regular(fd))) return {std::nullopt, done};
+    if (w == 0 || (done < n && type_of_fd(fd) == FileType::kFile)) return {std::nullopt, done};
     // A signal that cut the write after some bytes went out: a request to end stops it here.
     if (done < n && requests().cut_calls()) return ended(done);
   }

@@ -2,6 +2,8 @@
 // write loops that every caller on this host uses (EINTR, non-blocking descriptors).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 #include "host/system.hpp"
@@ -22,6 +24,8 @@ Result read_some(int fd, void* buf, std::size_t n);
 // what went out so far (kEndRequested).
 Result write_all(int fd, const void* buf, std::size_t n);
 
+// What a file of this mode is: a character or block device is a device.
+FileType type_of_mode(mode_t mode);
 // What the open descriptor fd is.
 FileType type_of_fd(int fd);
 

@@ -97,7 +97,7 @@ class PosixSystem final : public System {
   FileType type_of_name(const char* path) override {
     struct stat st {};
     if (::stat(path, &st) != 0) return FileType::kUnknown;
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FileType::kDevice;
+    if (posix::type_of_mode(st.st_mode) == FileType::kDevice) return FileType::kDevice;
     return FileType::kUnknown;  // the open file's own type is what counts
   }
 
