@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "host/byte_keyboard.hpp"
-#include "host/posix/io.hpp"
 #include "host/posix/key_decoder.hpp"
 #include "host/requests.hpp"
 

@@ -13,7 +13,6 @@
 
 #include "host/byte_keyboard.hpp"
 #include "host/host.hpp"
-#include "host/posix/io.hpp"
 #include "host/posix/keyboard.hpp"
 #include "host/posix/screen.hpp"
 #include "host/posix/signals.hpp"
