@@ -1,5 +1,6 @@
-// The DOS way of resolving a file name to a full path, such as C:\PCB\MAIN\PWRD. Pure and
-// freestanding: no heap, no exceptions, nothing out of line, so the DOS build can use it.
+// The DOS way of resolving a file name to a full path, such as C:\PCB\MAIN\PWRD: the rule
+// itself is pure, and the current drive and directories come through an interface, so the
+// unit tests on any host run it without DOS.
 #pragma once
 
 #include <array>
