@@ -139,14 +139,15 @@ host::Result resolve_full(std::string_view typed, CurrentDirectories& dirs, host
   using core::FailureKind;
   if (typed.size() > host::kMaxPath) return {FailureKind::kFileNotFound};
   if (names_colon_device(typed)) return {FailureKind::kBadFileName};
-  const char drive = dos_path_drive(typed, dirs.current_drive());
+  const char current = dirs.current_drive();
+  const char drive = dos_path_drive(typed, current);
   std::array<char, host::kDosMaxPath> dir{};
   std::size_t dir_size = 0;
-  if (!dirs.current_directory(upper_case(drive), dir.data(), dir.size(), dir_size)) {
+  if (!dirs.current_directory(drive, dir.data(), dir.size(), dir_size)) {
     return {FailureKind::kDeviceUnavailable};
   }
   DosPath full;
-  if (!resolve_dos_path(typed, dirs.current_drive(), {dir.data(), dir_size}, full)) {
+  if (!resolve_dos_path(typed, current, {dir.data(), dir_size}, full)) {
     return {FailureKind::kBadFileName};
   }
   out.cut_to(0);
