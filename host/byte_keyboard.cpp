@@ -14,4 +14,9 @@ KeyRead ByteKeyboard::read_key() {
   return {b, std::nullopt};
 }
 
+Keyboard& byte_keyboard(System& sys, Handle in) {
+  static ByteKeyboard keyboard(sys, in);
+  return keyboard;
+}
+
 }  // namespace host

@@ -18,4 +18,7 @@ class ByteKeyboard final : public Keyboard {
   Handle in_;
 };
 
+// The one keyboard of a run whose standard input is not the console, made at the first call.
+Keyboard& byte_keyboard(System& sys, Handle in);
+
 }  // namespace host

@@ -112,10 +112,9 @@ Host start(int, char**) {
   g_process.start();
   System& sys = dos::system();
   Screen& screen = dos::start_screen();
-  static ByteKeyboard bytes(sys, streams.in);
-  Keyboard* keyboard = &bytes;
-  if (streams.in_is_console) keyboard = &dos::start_keyboard();
-  return Host{sys, screen, *keyboard, g_process, streams, command_tail()};
+  Keyboard& keyboard =
+      streams.in_is_console ? dos::start_keyboard() : byte_keyboard(sys, streams.in);
+  return Host{sys, screen, keyboard, g_process, streams, command_tail()};
 }
 
 }  // namespace host

@@ -61,12 +61,6 @@ bool is_console(int fd) {
   return isatty(fd) == 1 && tcgetpgrp(fd) == getpgrp();
 }
 
-// Redirected input: one byte a key.
-Keyboard& byte_keyboard(System& sys, Handle in) {
-  static ByteKeyboard keyboard(sys, in);
-  return keyboard;
-}
-
 // Puts at fd the read end of a pipe whose write end is closed: reads give 0 bytes and writes
 // EBADF, as on the closed stream itself. False when no pipe can be made.
 bool hold_with_pipe(int fd) {

@@ -107,12 +107,11 @@ Host start(int, char**) {
   const Streams streams = standard_streams();
   System& sys = win32::system();
   Screen& screen = win32::start_screen(streams);
-  static ByteKeyboard bytes(sys, streams.in);
-  Keyboard* keyboard = &bytes;
-  if (streams.in_is_console) keyboard = &win32::start_keyboard(streams.in);
+  Keyboard& keyboard =
+      streams.in_is_console ? win32::start_keyboard(streams.in) : byte_keyboard(sys, streams.in);
   // The raw command line, not the words that the C runtime split from it.
   g_tail = process_command_tail();
-  return Host{sys, screen, *keyboard, process, streams, g_tail};
+  return Host{sys, screen, keyboard, process, streams, g_tail};
 }
 
 }  // namespace host
