@@ -19,11 +19,14 @@ fi
 PASS=0
 FAIL=0
 CASE=""
+VERDICT=1  # the case begun last has passed, failed or been skipped
 
 # Starts a case; unless judging, in a fresh scratch directory, which becomes the current
 # directory.
 begin() {
+  verdict_given
   CASE="$1"
+  VERDICT=0
   [ "$JUDGE" = 0 ] || return 0
   DIR="$ROOT/$(printf '%03d' $((PASS + FAIL)))"
   mkdir -p "$DIR"
@@ -33,12 +36,26 @@ begin() {
 
 fail() {
   FAIL=$((FAIL + 1))
+  VERDICT=1
   printf 'FAIL  %s: %s\n' "$CASE" "$1"
 }
 
 pass() {
   PASS=$((PASS + 1))
+  VERDICT=1
   printf 'ok    %s\n' "$CASE"
+}
+
+# A begun case that cannot run here: it is named, and counts as neither.
+skip() {
+  VERDICT=1
+  printf 'skipped: %s: %s\n' "$CASE" "$1"
+}
+
+# A case must end in a verdict: one whose last check failed without a message of its own
+# (a bare test before "&& pass") fails here, instead of passing unseen.
+verdict_given() {
+  [ "$VERDICT" = 1 ] || fail "a check failed (it gave no message of its own)"
 }
 
 # expect_file FILE EXPECTED-BYTES (printf format, no arguments)
@@ -170,6 +187,7 @@ dos_result() {
 }
 
 finish() {
+  verdict_given
   printf '\n%d passed, %d failed\n' "$PASS" "$FAIL"
   [ "$FAIL" -eq 0 ]
 }

@@ -91,11 +91,11 @@ while IFS='|' read -r name setup holder want_end want_out want_list; do
   begin "a read lease on the list$name"
   [ "$setup" = - ] && setup=
   if [ -n "$setup" ] && [ "$NAMESPACES" = 0 ]; then
-    echo "skipped: $CASE: needs root and unshare"
+    skip "needs root and unshare"
     continue
   fi
   if [ "$setup" = "umount -l /proc" ] && [ "$SANITIZED" = 1 ]; then
-    echo "skipped: $CASE: a sanitizer build needs /proc"
+    skip "a sanitizer build needs /proc"
     continue
   fi
   lines F 1 18 >PWRD
@@ -134,7 +134,7 @@ if asked:
 print("asked to give up", bool(asked), "still waiting at the release", waiting, "status", status)
 PY
   if grep -q '^no lease' st; then
-    echo "skipped: $CASE: $(cat st)"
+    skip "$(cat st)"
     continue
   fi
   expect_file st "asked to give up True still waiting at the release $want_end\n" &&
@@ -169,7 +169,7 @@ while IFS='|' read -r name setup redirect out list; do
   run="$T PWRD $redirect"
   if [ "$setup" != - ]; then
     if [ "$NAMESPACES" = 0 ]; then
-      echo "skipped: $CASE: needs root and unshare"
+      skip "needs root and unshare"
       continue
     fi
     run="unshare -m sh -c '$setup && exec $run'"
