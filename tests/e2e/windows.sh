@@ -182,7 +182,7 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
   want=$(for _ in $(seq 1 400); do printf 'F2%sF6\r\n' "$B12"; done | head -c "$size")
   expect_file st 'status 0\n' && expect_file out "$PROMPT$WORKING$ERROR" &&
     [ $((size % 512)) -eq 0 ] && [ "$size" -gt 0 ] && [ "$(cat list)" = "$want" ] && pass ||
-    { [ "$FAIL" -gt 0 ] || fail "list of $size bytes is not whole blocks of the lines"; }
+    { [ "$VERDICT" = 1 ] || fail "list of $size bytes is not whole blocks of the lines"; }
 
   begin "disk fills during the ending's write-out: the error, then the Disk full report"
   lines A 1 24 >"$DIR/PWRD"
