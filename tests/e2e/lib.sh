@@ -155,6 +155,16 @@ with_deadline() {
   return "$st"
 }
 
+# dos_call_site ELF SYMBOL: the offset of the INT 21h in the DOS build's function SYMBOL (a
+# prefix of its mangled name), as ELF's disassembly shows it; nothing when it has none.
+dos_call_site() {
+  local at
+  at=$(objdump -d -Maddr16,data16 "$1" | awk -v fn="<$2" '
+    /^[0-9a-f]+ <.*>:$/ { inside = index($0, fn) > 0 }
+    inside && /int +\$0x21/ { sub(":", "", $1); print $1; exit }')
+  [ -n "$at" ] && printf '%04X' $((16#$at))
+}
+
 # The two halves of a DOS run of the tool through INPOS.COM, for the DOSBox and the FreeDOS
 # runners. dos_input FILE puts standard input into FILE, as the run reads it (/dev/null as an
 # empty file), and prints where a file input's offset stood (nothing for a pipe or NUL).

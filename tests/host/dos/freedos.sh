@@ -229,16 +229,8 @@ for v in 1.0 2.0 2.10; do
   boot "$root/v$v" "VERSION=$v"
 done
 
-# The offset of the INT 21h in a host call, as the ELF file's disassembly shows it.
-site_of() {
-  local at
-  at=$(objdump -d -Maddr16,data16 "$build/TIERSYNC.ELF" | awk -v fn="<$1" '
-    /^[0-9a-f]+ <.*>:$/ { inside = index($0, fn) > 0 }
-    inside && /int +\$0x21/ { sub(":", "", $1); print $1; exit }')
-  [ -n "$at" ] && printf '%04X' $((16#$at))
-}
-write_site=$(site_of _ZN3dos5write)
-close_site=$(site_of _ZN3dos5close)
+write_site=$(dos_call_site "$build/TIERSYNC.ELF" _ZN3dos5write)
+close_site=$(dos_call_site "$build/TIERSYNC.ELF" _ZN3dos5close)
 value_of() { line_of "$1" "$2 " | awk '{ print $2 }'; }
 
 # ran DIR NAME LINE...: the run NAME of boot DIR wrote these lines to its redirected output,

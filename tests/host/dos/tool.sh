@@ -470,11 +470,8 @@ expect_screen CRIT/CUT.SCR 03 80 25 5 1 '06 07' "1|$PROMPT_LINE|07" "2|$WORKING_
   [ "$(line_of CRIT/CUT.TXT SEGMENT | awk '{print $4}')" = 1 ] && pass ||
   fail "$(line_of CRIT/CUTI.TXT RAISED) / $(line_of CRIT/CUT.TXT SEGMENT)"
 
-# The offset of the INT 21h in the host's write call, as the ELF file's disassembly shows it.
-write_site=$(objdump -d -Maddr16,data16 "$build/TIERSYNC.ELF" | awk '
-  /^[0-9a-f]+ <.*>:$/ { inside = ($0 ~ /<_ZN3dos5write/) }
-  inside && /int +\$0x21/ { sub(":", "", $1); print $1 }' | head -1)
-write_site=$(printf '%04X' $((16#${write_site:-0})))
+# The offset of the INT 21h in the host's write call.
+write_site=$(dos_call_site "$build/TIERSYNC.ELF" _ZN3dos5write)
 segment=$(line_of CRIT/SEGMENT.TXT SEGMENT | awk '{print $2}')
 begin "every device error of the table, in the ending's write-out: the report names its kind"
 # I24's counts run on from the cut's case: one raise each, and a disk reset after each
