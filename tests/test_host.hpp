@@ -24,13 +24,11 @@ struct Ended {
 class TestProcess final : public host::Process {
  public:
   int pauses = 0;
-  int request = 0;                  // the request to end that has arrived
-  bool request_cuts_pause = false;  // the request cuts the pause short
+  int request = 0;  // the request to end that has arrived
   bool held = false;
   bool ended = false;
   std::optional<core::FailureKind> pause_ms(int) override {
     ++pauses;
-    if (request_cuts_pause && request != 0 && !held) return core::FailureKind::kEndRequested;
     return std::nullopt;
   }
   void hold_requests(bool hold) override { held = hold; }
