@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The DOS-only cases of TIERSYNC.COM in DOSBox: the version test, the Ctrl-Break flag, the
-# screen at each end, 40 columns, 50 rows and a graphics mode, keys without a character in the
-# BIOS buffer, DOS's bad names, drives, "." and "..", the same-file guard by full path, the
-# critical-error table through I24.COM, and a full disk in the loop and in the ending's
-# write-out with the last-resort report and its key wait. All but the full-disk write-outs
-# run as one batch in one DOSBox start; each case has a directory of its own, and is judged
-# afterwards by the files that its steps wrote (DOSBox itself always exits 0).
+# screen at each end, 40 columns, 50 rows, graphics and other text modes, too little memory,
+# keys without a character in the BIOS buffer, DOS's bad names, drives, "." and "..", the
+# same-file guard by full path (a folder with an empty extension too), the critical-error
+# table through I24.COM, a full disk in the loop and in the ending's write-out with the
+# last-resort report and its key wait, and registers' upper halves changed across BIOS and
+# DOS calls. All but the full-disk write-outs and the upper halves run as one batch in one
+# DOSBox start; each case has a directory of its own, and is judged afterwards by the files
+# that its steps wrote (DOSBox itself always exits 0).
 # Usage: tool.sh BUILD-DIR (build-dos). Exit 77 without dosbox, mkfs.fat or mtools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
