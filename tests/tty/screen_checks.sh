@@ -22,6 +22,6 @@ expect_cursor() {
 }
 
 # The usage screen's rows as tmux shows them (trailing blanks are not kept), and the prompt.
-USAGE=("Quellgate v1.0 by Tamsrick =)" "Syntax: TIERSYNC.EXE PWRDPath" 'ex.: tiersync c:\pcb\main\pwrd'
-  "" "This program is used by the Quellgate" "Run this program every time you change the file PWRD !" "")
-Q="Do you use batch limits (Pcbsetup_B_B_PWRD for details) (Y/N)?"
+USAGE=()
+for line in "${USAGE_LINES[@]}"; do USAGE+=("${line%"${line##*[! ]}"}"); done
+Q=$PROMPT_LINE

@@ -291,7 +291,7 @@ wait_text "Do you use" && tm send-keys y && wait_text "Hit any key" && wait_file
   tm send-keys x
   wait_file ended && same_settings &&
     expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" \
-      "" "Disk full in line No line number in module TIERSYNC at address 0003:0040" "" \
+      "" "Disk full${REPORT_AT}0003:0040" "" \
       "Hit any key to return to system" && expect_cursor "0 8 1" && pass
 }
 
@@ -364,7 +364,7 @@ PANE
   start 80
   wait_text "Do you use" && tm send-keys y && wait_text "Hit any key to return to system" && {
     expect_screen "$Q" "Working... please wait..." "" "Error while reading file or file not found!" "" \
-      "Disk full in line No line number in module TIERSYNC at address 0003:0040" "" \
+      "Disk full${REPORT_AT}0003:0040" "" \
       "Hit any key to return to system"
     tm send-keys n  # typed before the pause ends: discarded
     sleep 0.6

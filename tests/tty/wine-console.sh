@@ -126,8 +126,8 @@ wait_text "$Q" && tm send-keys y && wait_ended &&
 # pause before the key wait, the key that ends it; it then prints the window's rows. (A
 # console that Wine makes for a probe whose output is a file is not drawn in the pane, so the
 # probe reads the window itself.)
-REPORT="Device I/O error in line No line number in module TIERSYNC at address 0003:0040"
-REPORT_ROWS="$Q\nWorking... please wait...\n\nError while reading file or file not found!\n\n$REPORT\n\nHit any key to return to system\n"
+REPORT="Device I/O error${REPORT_AT}0003:0040"
+REPORT_ROWS="$Q\n$WORKING_LINE\n\n$ERROR_LINE\n\n$REPORT\n\nHit any key to return to system\n"
 TO_REPORT=(start "await:(Y/N)?" keys:y "await:Hit any key" alive:500)
 
 # The output mode that another program left: the report is written with processed output and
@@ -141,7 +141,7 @@ for mode in 0 1 2; do
 done
 
 begin "output mode 1 on 40 columns: the report wraps at the window's edge"
-E="Error while reading file or file not found!"
+E=$ERROR_LINE
 lines A 1 24 >PWRD
 ln -s /dev/full LEVELLIM.LST
 start_probe size:40x25 outmode:1 out:rw "${TO_REPORT[@]}" keys:x end:20000 window mode status -- PWRD
