@@ -101,7 +101,7 @@ press "$id" y
 sleep 1.5
 capture "$id" terminal-done
 kill "$pid"
-cmp -s "$work/run/LEVELLIM.LST" <(printf '10            5\r\n20            10\r\n30            20\r\n50            30\r\n100            50\r\n110            99\r\n') ||
+cmp -s "$work/run/LEVELLIM.LST" "$src/samples/LEVELLIM.LST" ||
   { echo "$0: the xterm run did not write the sample's list" >&2; exit 1; }
 
 # TIERSYNC.COM in DOSBox's window: C: holds the tool and the sample; the usage screen, then
@@ -154,6 +154,6 @@ press "$id" y
 sleep 2
 capture "$id" dos-done
 kill "$pid"
-cmp -s "$work/c/LEVELLIM.LST" <(printf '10            5\r\n20            10\r\n30            20\r\n50            30\r\n100            50\r\n110            99\r\n') ||
+cmp -s "$work/c/LEVELLIM.LST" "$src/samples/LEVELLIM.LST" ||
   { echo "$0: the DOSBox run did not write the sample's list" >&2; exit 1; }
 echo "pictures made; look at each before committing them"

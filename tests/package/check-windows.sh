@@ -13,8 +13,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$build/tiersync-$version-win64.zip"
 scratch=$(mktemp -d /tmp/tiersync-package-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-want="$scratch/want"
-printf '10            5\r\n20            10\r\n30            20\r\n50            30\r\n100            50\r\n110            99\r\n' >"$want"
+# What the sample converts to, with batch limits.
+want="$src/samples/LEVELLIM.LST"
 
 echo "the zip holds tiersync.exe, README.TXT, LICENSE.TXT and CHANGELOG.TXT, and nothing else"
 [ -f "$zip" ] || { echo "no $zip"; exit 1; }

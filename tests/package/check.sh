@@ -9,8 +9,8 @@ build=$(realpath "$1")
 src=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d /tmp/tiersync-package-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-want="$scratch/want"
-printf '10            5\r\n20            10\r\n30            20\r\n50            30\r\n100            50\r\n110            99\r\n' >"$want"
+# What the sample converts to, with batch limits.
+want="$src/samples/LEVELLIM.LST"
 
 echo "install with --prefix and DESTDIR"
 DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/ts >/dev/null
