@@ -155,6 +155,9 @@ with_deadline() {
   return "$st"
 }
 
+# A Unix path as Windows names it, on Wine's Z: drive.
+win_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
 # dos_call_site ELF SYMBOL: the offset of the INT 21h in the DOS build's function SYMBOL (a
 # prefix of its mangled name), as ELF's disassembly shows it; nothing when it has none.
 dos_call_site() {

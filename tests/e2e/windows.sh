@@ -16,8 +16,6 @@ T() { "$WINE_RUN" "$TOOL" "$@"; }
 # shellcheck disable=SC2034  # SEP and DEVICES are for shared_cases.sh
 SEP='\'
 full_path() { echo "Z:$PWD/$1"; }
-# A Unix path as Windows names it, on Wine's Z: drive.
-win_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # The DOS device names, which name a device in every directory. (Wine maps COM1 and AUX to a
 # serial device of the Unix host, which may not exist: then the opening fails all the same.)
 # shellcheck disable=SC2034
@@ -55,7 +53,7 @@ expect_file out1 "$PROMPT$WORKING$DONE" && expect_file first "A2${B12}A6\r\n" &&
 begin "quotes are removed from the tail: a quoted path with blanks names the file"
 mkdir -p 'My Files'
 lines Q 1 18 >'My Files/PWRD'
-exe="Z:$(printf '%s' "$TOOL" | tr / '\\')"
+exe=$(win_path "$TOOL")
 printf '@%s "My Files\\PWRD"\r\n@%s My" "Files\\PWRD\r\n' "$exe" "$exe" >run.bat
 printf 'yn' | "$WINE_RUN" cmd /c run.bat >out
 expect_file out "$PROMPT$WORKING$DONE$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "Q2${B12}30\r\n" && pass
@@ -66,7 +64,7 @@ begin "a program path quoted in part: the tail after the whole program name"
 mkdir -p 'my dir'
 cp "$TOOL" 'my dir/tiersync.exe'
 lines P 1 18 >pwrd
-wdir="Z:$(printf '%s' "$PWD" | tr / '\\')"
+wdir=$(win_path "$PWD")
 printf '@"%s\\my dir"\\tiersync.exe pwrd\r\n@"%s\\my "dir\\tiersync.exe\r\n' "$wdir" "$wdir" >part.bat
 printf 'n' | "$WINE_RUN" cmd /c part.bat >out
 expect_file out "$PROMPT$WORKING$DONE$USAGE_TEXT" && expect_file LEVELLIM.LST "P2${B12}30\r\n" && pass
@@ -75,7 +73,7 @@ expect_file out "$PROMPT$WORKING$DONE$USAGE_TEXT" && expect_file LEVELLIM.LST "P
 begin "separators, dots and drive prefixes"
 mkdir -p pcb/main sub
 lines D 1 18 >pcb/main/PWRD
-wpath="Z:$(printf '%s' "$PWD" | tr / '\\')"
+wpath=$(win_path "$PWD")
 ok=1
 for p in 'pcb/main/PWRD' '.\pcb\.\main\..\main\pwrd' 'sub\..\pcb\main\PWRD' "$wpath\\pcb\\main\\PWRD" \
   "Z:$PWD/pcb/main/pwrd" "$PWD/pcb/main/pwrd"; do

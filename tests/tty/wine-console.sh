@@ -41,7 +41,7 @@ start_probe() {
   local steps=() tool
   while [ "$1" != -- ]; do steps+=("$1"); shift; done
   shift
-  tool="Z:$(printf '%s' "$TOOL" | tr / '\\')"
+  tool=$(win_path "$TOOL")
   [ -z "$SOCK" ] || tm kill-server 2>/dev/null
   SOCK="tiersync-wine-$$-$((PASS + FAIL))"
   {
@@ -177,7 +177,7 @@ probe_ok && expect_file probe.out 'status 0\n' && expect_absent LEVELLIM.LST && 
 # usage screen is drawn in light blue, not written as plain bytes.
 for device in CON CONOUT\$; do
   begin "standard output >$device from a batch file: the usage screen in light blue"
-  printf '@%s >%s\r\n' "Z:$(printf '%s' "$TOOL" | tr / '\\')" "$device" >run.bat
+  printf '@%s >%s\r\n' "$(win_path "$TOOL")" "$device" >run.bat
   [ -z "$SOCK" ] || tm kill-server 2>/dev/null
   SOCK="tiersync-wine-$$-$((PASS + FAIL))"
   printf '"%s" cmd /c run.bat\necho "$?" >status\ntouch ended\nexec sleep 600\n' "$WINE_RUN" >pane.sh
