@@ -27,13 +27,18 @@ void ListWriter::end_on_request() {
   core::signal_failure(FailureKind::kEndRequested, Site::kWriteList);
 }
 
+// A cut that fails gives up what the buffer holds: written now or by the ending's closing, it
+// would lie over the old list's first bytes and leave its tail behind, a list that is neither
+// the old one nor the new one.
 std::optional<Failure> ListWriter::cut(host::Handle h) {
   if (!cut_pending_) return std::nullopt;
   cut_pending_ = false;
   if (!has_length(type_)) return std::nullopt;
   const host::Result cut = sys_.cut(h);
-  if (cut.failure)
+  if (cut.failure) {
+    used_ = 0;
     return Failure{kind_on(type_, *cut.failure), site_of(cut.address, Site::kCutList)};
+  }
   return std::nullopt;
 }
 

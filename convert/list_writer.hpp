@@ -1,6 +1,7 @@
 // The list writer: LEVELLIM.LST, written through a 512-byte buffer in whole blocks while the
 // conversion runs, the rest at the close. An old file is cut only when the first block or
-// the close is due, so it keeps its contents until then.
+// the close is due, so it keeps its contents until then; when the cut fails, nothing is
+// written over them.
 #pragma once
 
 #include <cstddef>

@@ -66,6 +66,7 @@ TEST(RunTool, TrappedFaults) {
     const char* name;
     std::function<void(MemorySystem&)> fault;
     std::string list;  // what LEVELLIM.LST holds afterwards
+    int records = 1;   // in PWRD
   };
   const std::vector<Case> cases = {
       {"read error", [](MemorySystem& s) { s.read_failure = core::FailureKind::kDeviceIo; }, ""},
@@ -73,12 +74,18 @@ TEST(RunTool, TrappedFaults) {
        [](MemorySystem& s) { s.write_failure = core::FailureKind::kPermissionDenied; }, ""},
       {"cut refused", [](MemorySystem& s) { s.cut_failure = core::FailureKind::kPermissionDenied; },
        "old"},
+      // The cut due before the first block fails: that block is never written over the old
+      // list, in the loop or by the ending's closing.
+      {"cut refused in the loop",
+       [](MemorySystem& s) { s.cut_failure = core::FailureKind::kPermissionDenied; }, "old", 40},
       {"no file can be opened",
        [](MemorySystem& s) { s.open_failure = core::FailureKind::kPathFileAccess; }, "old"},
   };
   for (const Case& c : cases) {
     MemorySystem sys;
-    sys.put("PWRD", record(1));
+    std::string pwrd;
+    for (int n = 1; n <= c.records; ++n) pwrd += record(n);
+    sys.put("PWRD", pwrd);
     sys.put("LEVELLIM.LST", "old");
     c.fault(sys);
     EXPECT_EQ(run(sys, "PWRD", "n"), kPrompt + kWorking + kError) << c.name;

@@ -93,6 +93,23 @@ TEST(ListWriter, CloseWithNoLineEmptiesAnOldFile) {
   EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, "");
 }
 
+// A cut that fails leaves the old list as it was: the block it would have preceded is never
+// written, neither at once nor by the ending's closing, so no new block lies over the old tail.
+TEST(ListWriter, FailedCutWritesNoBlockOverTheOldList) {
+  const std::string old(2000, 'o');
+  MemorySystem sys;
+  sys.put("LEVELLIM.LST", old);
+  sys.cut_failure = core::FailureKind::kPermissionDenied;
+  convert::ListWriter w(sys);
+  w.open("LEVELLIM.LST");
+  for (int i = 0; i < 5; ++i) w.write_line(kLine);  // 500 bytes: the buffer not yet full
+  EXPECT_EQ(failure_of([&] { w.write_line(kLine); }), core::FailureKind::kPermissionDenied);
+  EXPECT_EQ(close_kind(w), std::nullopt);  // the ending's closing
+  EXPECT_TRUE(sys.write_sizes.empty());
+  EXPECT_EQ(sys.files["LEVELLIM.LST"].bytes, old);
+  EXPECT_FALSE(sys.any_open());
+}
+
 TEST(ListWriter, DeviceIsNeverCut) {
   MemorySystem sys;
   sys.put("LEVELLIM.LST", "");
