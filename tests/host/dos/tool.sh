@@ -205,6 +205,12 @@ mkdir -p "$C/CRIT/T0"
 bat 'cd T0' 'I24 00 3F 0' 'C:\TIERSYNC.COM ..\PWRD24 <C:\Y.TXT' 'SCRDUMP ..\CUTEND.SCR' 'cd ..'
 bat 'I24 00 3F' 'C:\TIERSYNC.COM PWRD18 <C:\Y.TXT >UNARMED.OUT' 'I24 REPORT UNARMED.TXT'
 bat 'PROBE STATE SEGMENT.TXT'
+# A write-protect error at the cut before the loop's first block: the error, and the old list
+# as it was, with no block of the new one over it.
+mkdir -p "$C/CRIT/LOOP"
+lines A 1 720 >"$C/CRIT/LOOP/PWRD"
+printf 'old\r\n' >"$C/CRIT/LOOP/LEVELLIM.LST"
+bat 'cd LOOP' 'I24 00 3F' 'C:\TIERSYNC.COM PWRD <C:\Y.TXT' 'SCRDUMP ..\LOOPCUT.SCR' 'cd ..'
 
 # A full disk in the loop: the list on a FAT image (DOSBox's directory mounts never fill). The
 # list is new there: DOSBox's zero-byte write does not cut a file on a FAT image, so an old
@@ -504,6 +510,10 @@ begin "a write-protect error at the ending's cut: the report names the cut's cal
 row=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 8p)
 row+=$(tr -d '\r' <CRIT/CUTEND.SCR 2>/dev/null | sed -n 9p | cut -c2- | sed 's/ *$//')
 [ "$row" = "TPermission denied$REPORT_AT$segment:$write_site" ] && pass || fail "$row"
+
+begin "a write-protect error at the cut before the first block: the error, the old list"
+expect_screen CRIT/LOOPCUT.SCR 03 80 25 5 1 '06 07' "1|$PROMPT_LINE|07" "2|$WORKING_LINE|07" "4|$ERROR_LINE|07" &&
+  expect_lines CRIT/LOOP/LEVELLIM.LST 'old' && pass
 
 begin "a critical error before the trap is armed: the report in the redirected output"
 expect_lines CRIT/UNARMED.OUT '' "Permission denied$REPORT_AT$segment:$write_site" && pass
