@@ -6,7 +6,12 @@
 //   size:CxR         makes the window and the screen buffer C columns by R rows
 //   out:r|w|rw       the tool's standard input is CONIN$, and its standard output CONOUT$
 //                    opened for reading, writing or both (else it gets the probe's own)
-//   serve:NAME:FILE  serves FILE's bytes, once, on the named pipe \\.\pipe\NAME
+//   serve:NAME:FILE  serves FILE's bytes, once, on the named pipe \\.\pipe\NAME, and closes it
+//   serve-disconnect:NAME:FILE
+//                    the same, but as a server that goes on to its next client: it writes,
+//                    waits until the client has read everything (FlushFileBuffers),
+//                    disconnects, and only then closes
+//   map:FILE         maps FILE into memory, read-only, until the probe ends
 //   start            starts the command line, on this console
 //   await:TEXT       waits up to 20 s for TEXT in the console's window
 //   keys:K,K,...     types key events: shift, ctrl, alt, caps (down and up) or one character
@@ -134,7 +139,7 @@ void type_keys(const std::string& list) {
 }
 
 // Serves the file's bytes once on a pipe instance made now, so that the tool finds it.
-void serve(const std::string& arg) {
+void serve(const std::string& arg, bool disconnect) {
   const std::size_t colon = arg.find(':');
   if (colon == std::string::npos) fail("serve wants NAME:FILE");
   const std::wstring name = L"\\\\.\\pipe\\" + wide(arg.substr(0, colon));
@@ -148,14 +153,32 @@ void serve(const std::string& arg) {
   char buf[4096];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
   std::fclose(f);
-  std::thread([pipe, bytes] {
+  std::thread([pipe, bytes, disconnect] {
     if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
       DWORD wrote = 0;
       WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+      // The client's next read after the data then fails as "pipe not connected".
+      if (disconnect) {
+        FlushFileBuffers(pipe);
+        DisconnectNamedPipe(pipe);
+      }
     }
-    // Closed, not disconnected: the reader still gets what is buffered, then the pipe's end.
+    // Closed alone, not disconnected: the reader still gets what is buffered, then the
+    // pipe's end.
     CloseHandle(pipe);
   }).detach();
+}
+
+// Maps the file read-only and keeps the view: while it is mapped, the file cannot be cut.
+void map_file(const std::string& file) {
+  const HANDLE h = CreateFileW(wide(file).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) fail("cannot open " + file);
+  const HANDLE mapping = CreateFileMappingW(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) fail("cannot map " + file);
+  if (MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) == nullptr) fail("no view of " + file);
+  CloseHandle(h);  // the mapping and its view keep the file mapped
 }
 
 void print_manifest(const std::string& path) {
@@ -194,8 +217,10 @@ int main(int argc, char** argv) {
     } else if (verb == "out") {
       out_access = arg == "r" ? GENERIC_READ : arg == "w" ? GENERIC_WRITE : out_access;
       out_given = true;
-    } else if (verb == "serve") {
-      serve(arg);
+    } else if (verb == "serve" || verb == "serve-disconnect") {
+      serve(arg, verb == "serve-disconnect");
+    } else if (verb == "map") {
+      map_file(arg);
     } else if (verb == "start") {
       // Without an out: step the tool gets this probe's own standard handles.
       STARTUPINFOW si{};
