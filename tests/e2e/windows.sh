@@ -116,6 +116,17 @@ printf 'y' | "$WINE_RUN" "$PROBE" "serve:tiersync-$$:served" start end:20000 sta
 expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
   expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
 
+# Windows: a file that another process has mapped into memory cannot be cut (SetEndOfFile
+# fails with ERROR_USER_MAPPED_FILE). The cut before the first block fails: the error, and the
+# old list whole, with no block of the new one over its first bytes.
+begin "a list mapped by another process: the cut fails, the old list stays as it was"
+lines M 1 720 >PWRD
+head -c 100000 /dev/zero | tr '\0' o >LEVELLIM.LST
+cp LEVELLIM.LST old.lst
+printf 'y' | "$WINE_RUN" "$PROBE" map:LEVELLIM.LST start end:20000 status -- "$(win_path "$TOOL")" PWRD >out
+expect_file out "$PROMPT$WORKING${ERROR}status 0\n" &&
+  { cmp -s LEVELLIM.LST old.lst || { fail "the list is not the old one: $(head -c 40 LEVELLIM.LST | od -c | head -2)"; false; }; } && pass
+
 # Also in run.sh, not shared: in DOSBox the output is a file that the runner copies out
 # afterwards, and pipes do not run there.
 begin "redirected output refused before the question: exit 0, no list"
