@@ -7,11 +7,23 @@ namespace host {
 namespace {
 
 constexpr std::string_view kWildOrRedirect = "*?<>|";
-constexpr std::string_view kLongPathPrefix = "\\\\?\\";
+// The prefix that says what follows is a path in the system's device namespace: two
+// separators, '.' or '?', and a separator (\\?\, \\.\, //?/, //./ alike: the system tells
+// the kind of a path by this shape, whichever way its separators lean).
+constexpr std::size_t kDevicePrefixSize = 4;
 
 bool is_drive_letter(char c) {
   const char upper = core::upper_case(c);
   return upper >= 'A' && upper <= 'Z';
+}
+
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool has_device_prefix(std::string_view name) {
+  return name.size() >= kDevicePrefixSize && is_separator(name[0]) && is_separator(name[1]) &&
+         (name[2] == '.' || name[2] == '?') && is_separator(name[3]);
 }
 
 bool is_bad_byte(std::string_view name, std::size_t at) {
@@ -24,9 +36,9 @@ bool is_bad_byte(std::string_view name, std::size_t at) {
 }  // namespace
 
 bool is_bad_file_name(std::string_view name) {
-  // The prefix that hands the rest to the file system unparsed, with no length limit: the
-  // rest is judged as a name of its own (\\?\C:\... or \\?\UNC\server\share\...).
-  if (name.starts_with(kLongPathPrefix)) name.remove_prefix(kLongPathPrefix.size());
+  // The device prefix, in any of its spellings, as CreateFileW takes it: the rest is judged as
+  // a name of its own (C:\..., UNC\server\share\..., pipe\name).
+  if (has_device_prefix(name)) name.remove_prefix(kDevicePrefixSize);
   for (std::size_t at = 0; at < name.size(); ++at) {
     if (is_bad_byte(name, at)) return true;
   }

@@ -101,6 +101,17 @@ for p in "\\\\?\\$(win_path "$PWD/$long/$long/PWRD")" "$long\\$long\\PWRD" "$(wi
 done
 [ $ok = 1 ] && pass
 
+# Windows: the device prefix \\.\ and the spellings //./ and //?/ open the file as \\?\ does.
+begin 'the device prefixes \\.\, //./ and //?/: the file opened, as CreateFileW opens it'
+lines V 1 18 >PWRD
+ok=1
+for p in "\\\\.\\$(win_path "$PWD/PWRD")" "//./Z:$PWD/PWRD" "//?/Z:$PWD/PWRD"; do
+  rm -f LEVELLIM.LST
+  printf 'y' | T "$p" >out
+  expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "V2${B12}V6\r\n" || { ok=0; echo "    $p"; }
+done
+[ $ok = 1 ] && pass
+
 # Windows: the file system drops the blanks that end a name, so this differs from POSIX,
 # where the blanks stay in the name and the opening fails.
 begin "trailing blanks: the file system drops them"
