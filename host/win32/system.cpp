@@ -170,8 +170,11 @@ class WindowsSystem final : public System {
       return r;
     }
     const DWORD code = GetLastError();
-    // The writer of a pipe has gone: that is the end of the data.
-    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return r;
+    // The writer of a pipe has gone, by closing its end or, for a named pipe's server, by
+    // disconnecting it: that is the end of the data.
+    if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED || code == ERROR_HANDLE_EOF) {
+      return r;
+    }
     return {kind_from_win32_error(code)};
   }
 

@@ -127,6 +127,15 @@ printf 'y' | "$WINE_RUN" "$PROBE" "serve:tiersync-$$:served" start end:20000 sta
 expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
   expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
 
+# Windows: a server that goes on to its next client writes, flushes, disconnects and closes;
+# the read after the data then fails as "pipe not connected", which is the end of the data.
+begin "a named pipe whose server disconnects after the data converts"
+lines N 1 36 >served
+printf 'y' | "$WINE_RUN" "$PROBE" "serve-disconnect:tiersync-d-$$:served" start end:20000 status -- \
+  "$(win_path "$TOOL")" "\\\\.\\pipe\\tiersync-d-$$" >out
+expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
+  expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
+
 # Windows: a file that another process has mapped into memory cannot be cut (SetEndOfFile
 # fails with ERROR_USER_MAPPED_FILE). The cut before the first block fails: the error, and the
 # old list whole, with no block of the new one over its first bytes.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "host/win32/io.hpp"
 #include "host/win32/system.hpp"
@@ -160,6 +161,33 @@ TEST(WindowsHost, BrokenPipeIsTheEnd) {
   EXPECT_EQ(second.count, 0u);
   EXPECT_EQ(second.failure, std::nullopt);
   CloseHandle(r);
+}
+
+// A named pipe's server that goes on to its next client writes, waits until the client has
+// read everything, and disconnects: the client's next read fails as "pipe not connected",
+// which is the end of the data as well.
+TEST(WindowsHost, DisconnectedPipeIsTheEnd) {
+  const wchar_t* name = L"\\\\.\\pipe\\tiersync-host-disconnect";
+  const HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                         512, 512, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  Open pwrd(sys().open_read("\\\\.\\pipe\\tiersync-host-disconnect"));
+  ASSERT_TRUE(pwrd.ok());
+  std::thread serving([server] {
+    DWORD wrote = 0;
+    WriteFile(server, "A1\r\n", 4, &wrote, nullptr);
+    FlushFileBuffers(server);
+    DisconnectNamedPipe(server);
+  });
+  char got[8] = {};
+  const host::Result first = sys().read(pwrd.opened.handle, got, sizeof got);
+  EXPECT_EQ(first.count, 4u);
+  EXPECT_STREQ(got, "A1\r\n");
+  serving.join();
+  const host::Result after = sys().read(pwrd.opened.handle, got, sizeof got);
+  EXPECT_EQ(after.count, 0u);
+  EXPECT_EQ(after.failure, std::nullopt);
+  CloseHandle(server);
 }
 
 // Only a console handle has a console mode: a file, a pipe and NUL are redirected.
