@@ -211,17 +211,26 @@ std::optional<FailureKind> screen_flush() {
   return failure;
 }
 
+// The modes go back in the reverse order of their change: standard input may be the screen
+// buffer itself (CONOUT$ as standard input), and its mode was then read after the output
+// mode was changed.
+void hand_back_modes() {
+  if (g_input != INVALID_HANDLE_VALUE) SetConsoleMode(g_input, g_saved_input_mode);
+  if (g_screen != INVALID_HANDLE_VALUE && g_output_mode_saved) {
+    SetConsoleMode(g_screen, g_saved_output_mode);
+  }
+}
+
 void screen_hand_back() {
   if (!g_started) return;
   g_started = false;
+  // Nothing is left to report a failure to at this point.
   if (g_screen != INVALID_HANDLE_VALUE) {
-    // Nothing is left to report a failure to at this point.
     if (g_cursor_saved) SetConsoleCursorInfo(g_screen, &g_saved_cursor);
     SetConsoleTextAttribute(g_screen, g_saved_attributes);
-    if (g_output_mode_saved) SetConsoleMode(g_screen, g_saved_output_mode);
-    if (g_screen_owned) CloseHandle(g_screen);
   }
-  if (g_input != INVALID_HANDLE_VALUE) SetConsoleMode(g_input, g_saved_input_mode);
+  hand_back_modes();
+  if (g_screen_owned) CloseHandle(g_screen);
   g_screen = INVALID_HANDLE_VALUE;
   g_input = INVALID_HANDLE_VALUE;
   g_screen_owned = false;
@@ -262,10 +271,7 @@ void console_emergency_restore() {
     SetConsoleCursorInfo(g_screen, &g_saved_cursor);
     SetConsoleTextAttribute(g_screen, g_saved_attributes);
   }
-  if (g_screen != INVALID_HANDLE_VALUE && g_output_mode_saved) {
-    SetConsoleMode(g_screen, g_saved_output_mode);
-  }
-  if (g_input != INVALID_HANDLE_VALUE) SetConsoleMode(g_input, g_saved_input_mode);
+  hand_back_modes();
 }
 
 }  // namespace win32

@@ -205,6 +205,28 @@ TEST_F(WindowsConsole, SetsTheOutputModeItWritesWithAndHandsTheOldOneBack) {
   }
 }
 
+// Standard input may be the screen buffer itself (CONOUT$ as standard input): its mode is
+// then read after the run changed the output mode, and the hand-back, like a crash's restore,
+// still gives back the mode found at the start.
+TEST_F(WindowsConsole, ScreenBufferAsStandardInputGetsTheModeFoundBack) {
+  const host::Streams streams{host::win32::seam(buffer_), host::win32::seam(buffer_), true, true};
+  for (const bool crash : {false, true}) {
+    for (const DWORD found : {7ul, 3ul, 1ul}) {
+      ASSERT_TRUE(SetConsoleMode(buffer_, found));
+      host::Screen& screen = host::win32::start_screen(streams);
+      DWORD mode = 99;
+      if (crash) {
+        host::win32::console_emergency_restore();
+        ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
+        EXPECT_EQ(mode, found) << "a crash's restore, found " << found;
+      }
+      screen.hand_back();
+      ASSERT_TRUE(GetConsoleMode(buffer_, &mode));
+      EXPECT_EQ(mode, found) << "the hand-back, found " << found;
+    }
+  }
+}
+
 KEY_EVENT_RECORD key(bool down, WORD repeat, WORD vk, wchar_t ch, DWORD modifiers = 0) {
   KEY_EVENT_RECORD k{};
   k.bKeyDown = down ? TRUE : FALSE;
