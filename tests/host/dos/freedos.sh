@@ -8,8 +8,9 @@
 # batch wrote back from the data disk with mtools.
 # Cases: a list on a write-protected floppy, failing in the record loop, at the conversion's
 # closing and in the ending; the disk taken out of B: at one exact call of the tool (HOLD.COM
-# holds it while QEMU's monitor empties the drive): the loop's block write, the ending's
-# write-out and close, the conversion's closing; the last-resort report's kind and the call
+# holds it while QEMU's monitor empties the drive): the cut before the loop's first block
+# (nothing is written after it), the loop's block write, the ending's write-out and close, the
+# conversion's closing; the last-resort report's kind and the call
 # inside the tool that it names; PWRD on a write-protected floppy and on an empty drive, the
 # list on an empty drive; no "Abort, Retry, Fail" on the screen and the next batch line run
 # each time; the version test by VERSION= in CONFIG.SYS; the segment, the Ctrl-Break flag,
@@ -184,7 +185,7 @@ mcopy -i "$root/wp.img" "$root/LONG.LST" ::LONG/LEVELLIM.LST
   echo 'B:'
   run WP1 'C:\PWRD18'  # the closing's cut or close fails: trapped
   run WP2 'C:\PWRD24'  # input past end, then the ending's write-out fails: the report
-  run WP3 'C:\BIG'     # a block write in the loop fails
+  run WP3 'C:\BIG'     # the cut before the loop's first block fails
   # The same on the screen: standard output is the console, input redirected (no key wait).
   printf '%s\n' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.B' CLS 'C:\TIERSYNC.COM C:\PWRD24 <C:\Y.TXT' \
     'C:\SCRDUMP.COM C:\WPS.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\WPS.S'
@@ -218,7 +219,8 @@ eject() {
   { echo 'B:'; echo "C:\\HOLD.COM $2 $3"; run "$1" "$4"; echo 'C:'; } | new_boot "$1"
   HOLD_DO=$'eject -f floppy1\nsendkey spc' boot "$root/$1" '' "$root/$1.img"
 }
-eject EJ1 40 1 'C:\BIG'     # the loop's first block write
+eject EJ1 40 1 'C:\BIG'     # the cut before the loop's first block (a zero-byte write)
+eject EJ6 40 2 'C:\BIG'     # the loop's first block write
 eject EJ2 40 1 'C:\PWRD24'  # the ending's write-out
 eject EJ3 3E 1 'C:\PWRD24'  # the ending's first close
 eject EJ4 3E 1 'C:\PWRD18'  # the closing at the conversion's end
@@ -283,8 +285,10 @@ begin "write-protected floppy, an old list longer than the new one, 18 fields: $
 booted "$root/wp" && ran wp WP8 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 begin "write-protected floppy, an old list longer than the new one, 24 fields: the report"
 booted "$root/wp" && reported wp WP9 'Permission denied' "$write_site" "$close_site" && pass
-begin "write-protected floppy, an old list: a block write in the loop fails; then the report"
-booted "$root/wp" && reported wp WP3 'Permission denied' "$write_site" "$close_site" && pass
+# A failed cut gives its block up: the ending writes nothing over the old list, so nothing
+# more fails and no report follows.
+begin "write-protected floppy, an old list: the cut before the loop's first block fails: $W"
+booted "$root/wp" && ran wp WP3 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 begin "write-protected floppy, 24 fields, on the screen: the error and the report, no prompt"
 if booted "$root/wp"; then
   segment=$(value_of "$root/wp/c/WPS.B" SEGMENT)
@@ -314,8 +318,12 @@ booted "$root/empty" && ran empty E1 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_L
 begin "the list on an empty drive: $W"
 booted "$root/empty" && ran empty E2 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
 
-begin "the disk taken out at the loop's first block write: the error, then the report at the write"
-booted "$root/EJ1" && reported EJ1 EJ1 'Device I/O error' "$write_site" && pass
+begin "the disk taken out at the cut before the loop's first block: $W"
+booted "$root/EJ1" && ran EJ1 EJ1 "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" && pass
+# The refused block is given up, so the ending's write-out has nothing to write; its close
+# meets the missing disk.
+begin "the disk taken out at the loop's first block write: the error, then the report at the close"
+booted "$root/EJ6" && reported EJ6 EJ6 'Device I/O error' "$close_site" && pass
 begin "the disk taken out at the ending's write-out: the error, then the report at the write"
 booted "$root/EJ2" && reported EJ2 EJ2 'Device I/O error' "$write_site" && pass
 begin "the disk taken out at the ending's close of the list: the error, then the report at the close"
