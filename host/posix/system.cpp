@@ -69,6 +69,10 @@ int open_list_fd(const char* path) {
   return open_after_lease(path, errno);
 }
 
+bool same_identity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The real lookups of the case search.
 class DiskLookups final : public posix::Lookups {
  public:
@@ -140,7 +144,17 @@ class PosixSystem final : public System {
     if (fstat(static_cast<int>(h), &open_file) != 0 || ::stat(list_name, &list) != 0) {
       return false;
     }
-    return open_file.st_dev == list.st_dev && open_file.st_ino == list.st_ino;
+    return same_identity(open_file, list);
+  }
+
+  bool is_same_open_file(Handle h, Handle list) override {
+    struct stat open_file {};
+    struct stat list_file {};
+    if (fstat(static_cast<int>(h), &open_file) != 0 ||
+        fstat(static_cast<int>(list), &list_file) != 0) {
+      return false;
+    }
+    return same_identity(open_file, list_file);
   }
 
   FileType type_of(Handle h) override { return posix::type_of_fd(static_cast<int>(h)); }
