@@ -66,6 +66,23 @@ printf 'old' >LEVELLIM.LST
 printf 'y' | T /proc/self/mem >out  # reading at offset 0 there fails with EIO
 expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST '' && pass
 
+begin "PWRD/ names a directory: the error, no list"
+lines A 1 18 >PWRD
+mkdir Dir
+printf 'y' | T PWRD/ >out1
+printf 'y' | T dir/ >out2
+expect_file out1 "$PROMPT$WORKING$ERROR" && expect_file out2 "$PROMPT$WORKING$ERROR" &&
+  expect_absent LEVELLIM.LST && pass
+
+# The kernel follows ".." from where the link leads, as every other program's opening does.
+begin "'..' after a linked directory: the link target's parent"
+mkdir -p real/inner
+lines A 1 18 >real/PWRD
+lines B 1 18 >PWRD
+ln -s real/inner l
+printf 'y' | T l/../pwrd >out
+expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+
 # Also in windows.sh, not shared: in DOSBox the output is a file that the runner copies out
 # afterwards, and pipes do not run there.
 begin "redirected output refused before the question: the report, exit 0"
