@@ -83,6 +83,19 @@ ln -s real/inner l
 printf 'y' | T l/../pwrd >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
 
+# A record lock (fcntl, lockf), as a file server holds one for its client, is another program's
+# hold on the list just as an flock is. The holder runs the tool while it holds the lock.
+begin "a record lock of another program on the list: the error, the list untouched"
+lines A 1 18 >PWRD
+printf 'old\r\n' >LEVELLIM.LST
+python3 -c '
+import fcntl, os, subprocess, sys
+fd = os.open("LEVELLIM.LST", os.O_RDWR)
+fcntl.lockf(fd, fcntl.LOCK_EX)
+with open("out", "wb") as out:
+    subprocess.run([sys.argv[1], "PWRD"], input=b"y", stdout=out)' "$TOOL"
+expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' && pass
+
 # Also in windows.sh, not shared: in DOSBox the output is a file that the runner copies out
 # afterwards, and pipes do not run there.
 begin "redirected output refused before the question: the report, exit 0"
