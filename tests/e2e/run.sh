@@ -83,6 +83,19 @@ ln -s real/inner l
 printf 'y' | T l/../pwrd >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
 
+# The list's own name in the current directory, in any letter case, is the list, whatever the
+# file system's identities say: on a FAT file system through FUSE each spelling has an inode
+# number of its own. Here the spellings are two files, so only the name tells.
+begin "PWRD by the list's name in another letter case: the error, both files unchanged"
+lines A 1 18 >levellim.lst
+printf 'old\r\n' >LEVELLIM.LST
+printf 'y' | T levellim.lst >out1
+printf 'y' | T ./levellim.lst >out2
+lines A 1 18 >want
+expect_file out1 "$PROMPT$WORKING$ERROR" && expect_file out2 "$PROMPT$WORKING$ERROR" &&
+  expect_file LEVELLIM.LST 'old\r\n' && { cmp -s levellim.lst want || fail "PWRD changed"; } &&
+  pass
+
 # A record lock (fcntl, lockf), as a file server holds one for its client, is another program's
 # hold on the list just as an flock is. The holder runs the tool while it holds the lock.
 begin "a record lock of another program on the list: the error, the list untouched"

@@ -1,6 +1,6 @@
 // The POSIX host's own rules: which errno is which failure kind, what each file is,
-// input left non-blocking by an earlier program, the hold on the list, a lease on it, and
-// standard streams closed at start.
+// input left non-blocking by an earlier program, the holds on the list (flock, record locks),
+// a lease on it, the links and disks it refuses, and standard streams closed at start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
