@@ -12,10 +12,14 @@ using core::FailureKind;
 using core::Site;
 using core::site_of;
 
-void ListWriter::open(const char* name) {
+void ListWriter::open(const char* name, host::Handle source) {
   const host::Result opened = sys_.open_list(name);
   if (opened.failure) {
     core::signal_failure(*opened.failure, site_of(opened.address, Site::kOpenList));
+  }
+  if (source != host::kNoHandle && sys_.is_same_open_file(source, opened.handle)) {
+    (void)sys_.close(opened.handle);  // the same file is the failure to report
+    core::signal_failure(FailureKind::kSameFile, Site::kSameFileGuard);
   }
   handle_ = opened.handle;
   type_ = sys_.type_of(handle_);

@@ -25,8 +25,10 @@ class ListWriter {
   ListWriter& operator=(const ListWriter&) = delete;
 
   // Opens the list for writing, creating it if needed, and notes a pending cut.
-  // name: the list's name in the current directory.
-  void open(const char* name);
+  // name: the list's name in the current directory. source: the open file that the list must
+  // not be (PWRD), or kNoHandle. A list that turns out to be source is closed again unchanged,
+  // and the run fails as the same file.
+  void open(const char* name, host::Handle source = host::kNoHandle);
 
   // Stores the line, given in parts, and CR LF. A full buffer is written out as one block
   // first.

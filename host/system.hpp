@@ -61,6 +61,10 @@ class System {
   // Whether the list, by its name in the current directory, would be the open file h, the
   // way the host knows files: every spelling of the name, and links, count as the same file.
   virtual bool is_same_file(Handle h, const char* list_name) = 0;
+  // Whether the open files h and list are one file, the way the host knows files. The list is
+  // asked this once it is open: its name may lead elsewhere by then than when is_same_file
+  // looked, as when a link to h is renamed over it meanwhile.
+  virtual bool is_same_open_file(Handle h, Handle list) = 0;
   // What the open file h is.
   virtual FileType type_of(Handle h) = 0;
   // Reads up to n bytes; 0 bytes and no failure is the end of the data. Waits for data that

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -42,6 +43,9 @@ class MemorySystem : public host::System {
   std::optional<Kind> close_failure;
   std::optional<Kind> open_failure;
   int closes = 0;
+  // Called as the list's opening begins: a change made here is one made after the guard by
+  // name looked, as another process may make it.
+  std::function<void()> before_open_list;
 
   void put(const std::string& path, std::string bytes) {
     File f;
@@ -71,6 +75,7 @@ class MemorySystem : public host::System {
   }
 
   host::Result open_list(const char* path) override {
+    if (before_open_list) before_open_list();
     if (open_failure) return {open_failure};
     if (files.count(path) == 0) put(path, "");
     // A regular file is held by one writer at a time, as the real host holds it.
@@ -157,6 +162,13 @@ class MemorySystem : public host::System {
     if (open == open_.end()) return false;
     const auto list = files.find(list_name);
     return list != files.end() && list->second.inode == files.at(open->second.path).inode;
+  }
+
+  bool is_same_open_file(host::Handle h, host::Handle list) override {
+    const auto open = open_.find(h);
+    const auto list_open = open_.find(list);
+    if (open == open_.end() || list_open == open_.end()) return false;
+    return files.at(open->second.path).inode == files.at(list_open->second.path).inode;
   }
 
   // A second name for a file, as a hard link gives it.

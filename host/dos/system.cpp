@@ -67,6 +67,23 @@ Result open_for_writing(const char* name, uint16_t& error) {
   return opening(result);
 }
 
+// Opens the list by its full path for writing; a missing one is created empty with normal
+// attributes, closed, and opened again for writing.
+Result open_or_create(const char* path) {
+  uint16_t error = 0;
+  const Result result = open_for_writing(path, error);
+  if (!result.failure || error != kFileNotFound) return result;
+  dos::begin_call();
+  const Result created = opening(dos::create(path, kNormalAttributes));
+  if (created.failure) return created;
+  dos::begin_call();
+  const dos::Result closed = dos::close(dos_handle(created.handle));
+  if (const auto failure = dos::failure_of(closed)) {
+    return failed(*failure, dos::address_of(closed.site));
+  }
+  return open_for_writing(path, error);
+}
+
 class DosSystem final : public System, private dos::CurrentDirectories {
  public:
   // Drives, current directories, "." and "..": the full path, by which DOS knows a file.
@@ -84,23 +101,16 @@ class DosSystem final : public System, private dos::CurrentDirectories {
     return result;
   }
 
-  // The list by its full path. An existing list is opened for writing as it is; a missing one
-  // is created empty with normal attributes, closed, and opened again for writing.
+  // The list by its full path, which is kept for is_same_open_file: whether it is PWRD's.
   Result open_list(const char* name) override {
     Path path;
     if (const Result resolved = resolve(name, path); resolved.failure) return resolved;
-    uint16_t error = 0;
-    const Result result = open_for_writing(path.c_str(), error);
-    if (!result.failure || error != kFileNotFound) return result;
-    dos::begin_call();
-    const Result created = opening(dos::create(path.c_str(), kNormalAttributes));
-    if (created.failure) return created;
-    dos::begin_call();
-    const dos::Result closed = dos::close(dos_handle(created.handle));
-    if (const auto failure = dos::failure_of(closed)) {
-      return failed(*failure, dos::address_of(closed.site));
+    const Result result = open_or_create(path.c_str());
+    if (!result.failure) {
+      list_handle_ = result.handle;
+      list_is_pwrd_ = pwrd_handle_ != kNoHandle && dos::same_shaped_path(pwrd_path_, path.c_str());
     }
-    return open_for_writing(path.c_str(), error);
+    return result;
   }
 
   // DOS knows a file by its full path: the list is the open PWRD file when both names resolve
@@ -111,6 +121,12 @@ class DosSystem final : public System, private dos::CurrentDirectories {
     Path list;
     if (h != pwrd_handle_ || resolve(list_name, list).failure) return true;
     return dos::same_shaped_path(pwrd_path_, list.c_str());
+  }
+
+  // By the full paths the two were opened by, as is_same_file compares them; handles that
+  // were not opened here count as the same file.
+  bool is_same_open_file(Handle h, Handle list) override {
+    return h != pwrd_handle_ || list != list_handle_ || list_is_pwrd_;
   }
 
   FileType type_of(Handle h) override {
@@ -164,6 +180,7 @@ class DosSystem final : public System, private dos::CurrentDirectories {
 
   Result close(Handle h) override {
     if (h == pwrd_handle_) pwrd_handle_ = kNoHandle;
+    if (h == list_handle_) list_handle_ = kNoHandle;
     dos::begin_call();
     const dos::Result closed = dos::close(dos_handle(h));
     if (const auto failure = dos::failure_of(closed)) {
@@ -198,6 +215,8 @@ class DosSystem final : public System, private dos::CurrentDirectories {
 
   Handle pwrd_handle_ = kNoHandle;
   char pwrd_path_[kMaxPath + 1] = {};
+  Handle list_handle_ = kNoHandle;
+  bool list_is_pwrd_ = false;
 };
 
 constinit DosSystem g_system;

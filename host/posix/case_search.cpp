@@ -53,12 +53,14 @@ class Search {
       const std::string_view part(typed.data() + i, j - i);
       i = j + 1;
       if (part.empty() || part == ".") continue;
-      if (part == ".." && (drop_last_part(absolute) || absolute)) continue;
+      if (part == ".." && absolute && out_.size == 1) continue;  // the root's parent is itself
       if (out_.size > (absolute ? 1u : 0u) && !out_.append("/", limit_)) return false;
-      // Above the current directory, as this host allows.
+      // ".." stays for the kernel to follow, from where the parts before it lead: after a
+      // linked directory that is the link target's parent, not the link's own directory.
       if (!(part == ".." ? out_.append(part, limit_) : append_part(part))) return false;
     }
-    return out_.size != 0 || out_.append(".", limit_);
+    if (out_.size == 0 && !out_.append(".", limit_)) return false;
+    return !ends_in_separator(typed) || out_.view().back() == '/' || out_.append("/", limit_);
   }
 
  private:
@@ -89,17 +91,10 @@ class Search {
     return out_.append(best.found() ? best.view() : typed, limit_);
   }
 
-  // Removes the last part of the path, with its separator; false when there is none to
-  // remove (the path is empty, the root, or ends in "..").
-  bool drop_last_part(bool absolute) {
-    const std::size_t floor = absolute ? 1 : 0;
-    if (out_.size <= floor) return false;
-    std::size_t start = out_.size;
-    while (start > floor && out_.bytes[start - 1] != '/') --start;
-    const std::string_view last(out_.bytes.data() + start, out_.size - start);
-    if (last == "..") return false;
-    out_.cut_to(start > floor ? start - 1 : floor);
-    return true;
+  // A trailing separator names a directory, as the kernel takes it: it is kept, so that a
+  // file named that way fails to open.
+  static bool ends_in_separator(std::string_view typed) {
+    return !typed.empty() && is_separator(typed.back());
   }
 
   Lookups& lookups_;

@@ -32,7 +32,9 @@ class Lookups {
 };
 
 // Resolves the typed text into out, at most limit bytes. "\" and "/" both separate parts;
-// "." is dropped and ".." removes the part before it. Each part takes the typed spelling if
+// "." is dropped and ".." is kept (but at the root), so that the kernel resolves it as it does
+// for every other program: after a linked directory it leads to the link target's parent. A
+// trailing separator is kept, so the path names a directory. Each part takes the typed spelling if
 // it exists, else its upper-cased spelling (the command text's own) if that exists, else the
 // one entry of its directory that matches without regard to the case of a-z (the first, by
 // name, if several do). A part that matches nothing stays as typed, so the opening fails on

@@ -156,6 +156,13 @@ class WindowsSystem final : public System {
     return id_of_name(list_name) == open_file;
   }
 
+  // Once both are open: a list whose ID cannot be read (a device) is not a file with an ID,
+  // and the PWRD that has none has already been refused, but as a pipe, by is_same_file.
+  bool is_same_open_file(Handle h, Handle list) override {
+    const std::optional<FileId> open_file = id_of(native(h));
+    return open_file && id_of(native(list)) == open_file;
+  }
+
   FileType type_of(Handle h) override { return win32::type_of_handle(native(h)); }
 
   // A request to end cuts the next read short, before anything moves: the close of the

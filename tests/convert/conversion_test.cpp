@@ -11,9 +11,11 @@
 #endif
 
 #include "app/command_text.hpp"
+#include "convert/list_writer.hpp"
 #include "core/failure.hpp"
 #include "real_system.hpp"
 #include "scratch_dir.hpp"
+#include "signalled.hpp"
 #include "test_host.hpp"
 
 namespace {
@@ -101,6 +103,33 @@ TEST(Conversion, EmptyPwrdGivesAnEmptyList) {
   EXPECT_EQ(run("PWRD"), std::nullopt);
   EXPECT_TRUE(std::filesystem::exists("LEVELLIM.LST"));
   EXPECT_EQ(std::filesystem::file_size("LEVELLIM.LST"), 0u);
+}
+
+// The list writer asks the real host once the list is open, whatever the name looked like
+// before: a list that is a hard link to the open PWRD is closed again, and PWRD keeps its bytes.
+// A list that is another file is opened as always. (No link is removed while PWRD is open: on
+// Windows a file open without delete sharing keeps every name it has.)
+TEST(Conversion, AnOpenedListThatIsPwrdIsRefused) {
+  ScratchDir dir;
+  host::System& sys = testing_support::real_system();
+  ScratchDir::write("PWRD", record("10", "5"));
+  ScratchDir::write("OTHER", "old\r\n");
+  std::filesystem::create_hard_link("PWRD", "SAME");
+  const host::Result pwrd = sys.open_read("PWRD");
+  ASSERT_EQ(pwrd.failure, std::nullopt);
+  for (const auto& [list_name, same] : {std::pair{"SAME", true}, std::pair{"OTHER", false}}) {
+    convert::ListWriter list(sys);
+    const std::optional<core::Failure> failure =
+        testing_support::failure_of([&] { list.open(list_name, pwrd.handle); });
+    EXPECT_EQ(failure, same ? std::optional(core::Failure{core::FailureKind::kSameFile,
+                                                          core::Site::kSameFileGuard})
+                            : std::nullopt)
+        << list_name;
+    EXPECT_EQ(list.close(), std::nullopt) << list_name;  // nothing is left open to close
+  }
+  EXPECT_EQ(sys.close(pwrd.handle).failure, std::nullopt);
+  EXPECT_EQ(ScratchDir::read("PWRD"), record("10", "5"));
+  EXPECT_EQ(ScratchDir::read("OTHER"), "");  // opened, so cut at the close
 }
 
 }  // namespace

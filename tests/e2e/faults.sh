@@ -69,6 +69,47 @@ st=$?
 chmod 755 .
 expect_status $st 0 && expect_file out "$PROMPT$WORKING$ERROR" && expect_absent LEVELLIM.LST && pass
 
+# A link that another user planted in a sticky directory that everyone may write (as /tmp is)
+# is not followed, as the kernel's protected_symlinks rule would not follow it: the run ends in
+# the error, and nothing is written where the link leads or created where a dangling one does.
+# The user's own link there is followed.
+begin "a link planted by another user in a sticky shared directory: the error, nothing written"
+lines A 1 18 >PWRD
+printf 'old\r\n' >target
+mkdir shared
+chmod 1777 shared
+"${NOBODY[@]}" ln -s ../target shared/LEVELLIM.LST
+(cd shared && printf 'y' | "$T" ../PWRD >../out1)
+rm shared/LEVELLIM.LST
+"${NOBODY[@]}" ln -s ../nowhere shared/LEVELLIM.LST
+(cd shared && printf 'y' | "$T" ../PWRD >../out2)
+expect_file out1 "$PROMPT$WORKING$ERROR" && expect_file out2 "$PROMPT$WORKING$ERROR" &&
+  expect_file target 'old\r\n' && expect_absent nowhere && pass
+
+begin "the user's own link in a sticky shared directory is followed"
+lines A 1 18 >PWRD
+mkdir shared
+chmod 1777 shared
+ln -s ../target shared/LEVELLIM.LST
+(cd shared && printf 'y' | "$T" ../PWRD >../out)
+expect_file out "$PROMPT$WORKING$DONE" && expect_file target "A2${B12}A6\r\n" && pass
+
+# A disk is never the list: a link to one (a loop device over a file of 64 KiB) ends in the
+# error before anything is written, and the disk keeps its bytes.
+begin "the list as a link to a block device: the error, the device untouched"
+lines A 1 18 >PWRD
+head -c 65536 /dev/urandom >disk.img
+cp disk.img disk.before
+if loop=$(losetup -f --show disk.img 2>/dev/null); then
+  ln -s "$loop" LEVELLIM.LST
+  printf 'y' | "$T" PWRD >out
+  losetup -d "$loop"
+  expect_file out "$PROMPT$WORKING$ERROR" &&
+    { cmp -s disk.img disk.before || fail "the device's bytes changed"; } && pass
+else
+  skip "no loop device can be set up here"
+fi
+
 # A directory that an ordinary user may search but not list (mode 0711): the case search tries
 # the name as typed and as the command text has it, upper-cased, before it lists a directory,
 # so a name it can open is found without the listing.

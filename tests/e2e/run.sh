@@ -66,6 +66,49 @@ printf 'old' >LEVELLIM.LST
 printf 'y' | T /proc/self/mem >out  # reading at offset 0 there fails with EIO
 expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST '' && pass
 
+begin "PWRD/ names a directory: the error, no list"
+lines A 1 18 >PWRD
+mkdir Dir
+printf 'y' | T PWRD/ >out1
+printf 'y' | T dir/ >out2
+expect_file out1 "$PROMPT$WORKING$ERROR" && expect_file out2 "$PROMPT$WORKING$ERROR" &&
+  expect_absent LEVELLIM.LST && pass
+
+# The kernel follows ".." from where the link leads, as every other program's opening does.
+begin "'..' after a linked directory: the link target's parent"
+mkdir -p real/inner
+lines A 1 18 >real/PWRD
+lines B 1 18 >PWRD
+ln -s real/inner l
+printf 'y' | T l/../pwrd >out
+expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+
+# The list's own name in the current directory, in any letter case, is the list, whatever the
+# file system's identities say: on a FAT file system through FUSE each spelling has an inode
+# number of its own. Here the spellings are two files, so only the name tells.
+begin "PWRD by the list's name in another letter case: the error, both files unchanged"
+lines A 1 18 >levellim.lst
+printf 'old\r\n' >LEVELLIM.LST
+printf 'y' | T levellim.lst >out1
+printf 'y' | T ./levellim.lst >out2
+lines A 1 18 >want
+expect_file out1 "$PROMPT$WORKING$ERROR" && expect_file out2 "$PROMPT$WORKING$ERROR" &&
+  expect_file LEVELLIM.LST 'old\r\n' && { cmp -s levellim.lst want || fail "PWRD changed"; } &&
+  pass
+
+# A record lock (fcntl, lockf), as a file server holds one for its client, is another program's
+# hold on the list just as an flock is. The holder runs the tool while it holds the lock.
+begin "a record lock of another program on the list: the error, the list untouched"
+lines A 1 18 >PWRD
+printf 'old\r\n' >LEVELLIM.LST
+python3 -c '
+import fcntl, os, subprocess, sys
+fd = os.open("LEVELLIM.LST", os.O_RDWR)
+fcntl.lockf(fd, fcntl.LOCK_EX)
+with open("out", "wb") as out:
+    subprocess.run([sys.argv[1], "PWRD"], input=b"y", stdout=out)' "$TOOL"
+expect_file out "$PROMPT$WORKING$ERROR" && expect_file LEVELLIM.LST 'old\r\n' && pass
+
 # Also in windows.sh, not shared: in DOSBox the output is a file that the runner copies out
 # afterwards, and pipes do not run there.
 begin "redirected output refused before the question: the report, exit 0"

@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       testing_support::failure_of([&] { convert::resolve_path(sys, typed, t.too_long, path); });
   if (!f) {
     if (bad || too_long || path.size == 0) std::abort();
-    // A resolved path never keeps a "." part, nor a ".." below another part.
+    // A resolved path never keeps a "." part, nor an empty one; ".." stays for the kernel.
     if (path.view().find("/./") != std::string_view::npos) std::abort();
+    if (path.view().find("//") != std::string_view::npos) std::abort();
     if (path.bytes[path.size] != '\0') std::abort();
   } else {
     if (f->site != core::Site::kOpenPwrd) std::abort();

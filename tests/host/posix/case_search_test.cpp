@@ -33,14 +33,33 @@ std::string shown(const host::Result& r, const host::Path& out) {
 const std::string kBad = failed(FailureKind::kBadFileName);
 
 // Lookups over a set of file paths; every prefix of one is a directory. A directory listed in
-// unlisted can be searched but not listed.
+// unlisted can be searched but not listed. This disk has no links, so ".." is the part before
+// it, and a path that climbs above the current directory stays as it is.
 class MemoryLookups final : public host::posix::Lookups {
  public:
   std::set<std::string> files;
   std::set<std::string> unlisted;
 
+  static std::string lexical(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+      const std::size_t j = std::min(path.find('/', i), path.size());
+      const std::string part = path.substr(i, j - i);
+      if (part == ".." && !parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      i = j + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : "/") + part;
+    return out.empty() ? "." : out;
+  }
+
   bool exists(const char* path) override {
-    const std::string p = path;
+    const std::string p = lexical(path);
     if (files.count(p) != 0) return true;
     for (const std::string& f : files) {
       if (f.compare(0, p.size() + 1, p + "/") == 0) return true;
@@ -49,8 +68,7 @@ class MemoryLookups final : public host::posix::Lookups {
   }
 
   bool list_directory(const char* dir, host::posix::NameVisitor& each) override {
-    std::string prefix = dir;
-    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    std::string prefix = lexical(dir);
     if (unlisted.count(prefix) != 0) return false;
     prefix = prefix == "." ? "" : prefix + "/";
     std::set<std::string> names;
@@ -110,11 +128,11 @@ TYPED_TEST(CaseSearch, FindsEachPartWhateverItsCase) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"pcb/main/pwrd", "Pcb/main/pwrd"},
       {"PCB\\MAIN\\PWRD", "Pcb/main/pwrd"},
-      {"./pcb/./main/../main/pwrd", "Pcb/main/pwrd"},
+      {"./pcb/./main/../main/pwrd", "Pcb/main/../main/pwrd"},
       {"pcb//main/pwrd", "Pcb/main/pwrd"},
       {"pcb/main/missing", "Pcb/main/missing"},
       {"nodir/pwrd", "nodir/pwrd"},
-      {"pcb/main/../MAIN/pwrd", "Pcb/main/pwrd"},
+      {"pcb/main/../MAIN/pwrd", "Pcb/main/../main/pwrd"},
       {"", "."},
   };
   for (const auto& [typed, found] : cases) EXPECT_EQ(this->disk.resolve(typed), found) << typed;
@@ -136,7 +154,24 @@ TYPED_TEST(CaseSearch, ParentAboveTheCurrentDirectory) {
   this->disk.enter_sub();
   EXPECT_EQ(this->disk.resolve("../pwrd"), "../PWRD");
   EXPECT_EQ(this->disk.resolve("/.."), "/");
-  EXPECT_EQ(this->disk.resolve("a/../../pwrd"), "../PWRD");
+  this->disk.put("a/x");
+  EXPECT_EQ(this->disk.resolve("a/../../pwrd"), "a/../../PWRD");
+}
+
+// A trailing separator names a directory, as it does for the kernel: it stays, so that a file
+// named so fails to open, and a directory is still a directory.
+TYPED_TEST(CaseSearch, ATrailingSeparatorStays) {
+  this->disk.put("Main/pwrd");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"main/pwrd/", "Main/pwrd/"},
+      {"MAIN\\PWRD\\", "Main/pwrd/"},
+      {"main/", "Main/"},
+      {"main//", "Main/"},
+      {"./", "./"},
+      {"main/../", "Main/../"},
+  };
+  for (const auto& [typed, found] : cases) EXPECT_EQ(this->disk.resolve(typed), found) << typed;
+  EXPECT_EQ(this->disk.resolve("/"), "/");
 }
 
 // A path longer than the host can open fails at once, without a lookup of its parts, and is
@@ -156,6 +191,20 @@ TEST(CaseSearchMemory, AnUnlistedDirectoryHidesNoNameItCanOpen) {
   EXPECT_EQ(disk.resolve("MAIN/Pwrd"), "MAIN/PWRD");
   EXPECT_EQ(disk.resolve("main/pwrd"), "MAIN/PWRD");    // the top directory can be listed
   EXPECT_EQ(disk.resolve("MAIN/other"), "MAIN/other");  // only a listing would find Other
+}
+
+// ".." after a linked directory leads where the kernel takes it, the link target's parent, and
+// the part after it is looked up there: the file that the same path opens for every program.
+TEST(CaseSearchReal, ParentOfALinkedDirectoryIsTheTargetsParent) {
+  ScratchDir dir;
+  std::filesystem::create_directories("real/inner");
+  ScratchDir::write("real/PWRD", "target's parent");
+  ScratchDir::write("PWRD", "link's directory");
+  std::filesystem::create_directory_symlink("real/inner", "l");
+  host::Path out;
+  ASSERT_FALSE(host::posix::system().resolve("l/../pwrd", out).failure);
+  EXPECT_EQ(out.view(), "l/../PWRD");
+  EXPECT_EQ(ScratchDir::read(out.c_str()), "target's parent");
 }
 
 // The POSIX bad names: control characters, wildcards and a drive prefix.

@@ -1,10 +1,11 @@
 // The POSIX host's own rules: which errno is which failure kind, what each file is,
-// input left non-blocking by an earlier program, the hold on the list, a lease on it, and
-// standard streams closed at start.
+// input left non-blocking by an earlier program, the holds on the list (flock, record locks),
+// a lease on it, the links and disks it refuses, and standard streams closed at start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -197,6 +199,159 @@ TEST(PosixHost, TheListIsHeldByOneRunAtATime) {
   const host::Result again = sys.open_list("LEVELLIM.LST");
   EXPECT_EQ(again.failure, std::nullopt);
   EXPECT_EQ(sys.close(again.handle).failure, std::nullopt);
+}
+
+// A record lock that another process holds on the list (fcntl or lockf, as a file server
+// holds one for its clients), on any part of it: the list is refused before anything is cut,
+// as a list held with flock is. Once the holder has gone, the list opens.
+TEST(PosixHost, ARecordLockOfAnotherProcessRefusesTheList) {
+  struct Row {
+    const char* name;
+    std::function<bool(int)> lock;
+  };
+  const auto fcntl_lock = [](short type, off_t start, off_t len) {
+    return [=](int fd) {
+      struct flock l {};
+      l.l_type = type;
+      l.l_whence = SEEK_SET;
+      l.l_start = start;
+      l.l_len = len;
+      return fcntl(fd, F_SETLK, &l) == 0;
+    };
+  };
+  const Row rows[] = {
+      {"fcntl, a write lock of the whole file", fcntl_lock(F_WRLCK, 0, 0)},
+      {"fcntl, a read lock of the whole file", fcntl_lock(F_RDLCK, 0, 0)},
+      {"fcntl, a write lock of bytes 1 and 2", fcntl_lock(F_WRLCK, 1, 2)},
+      {"lockf from the start", [](int fd) { return lockf(fd, F_TLOCK, 0) == 0; }},
+  };
+  host::System& sys = host::posix::system();
+  for (const Row& row : rows) {
+    ScratchDir dir;
+    ScratchDir::write("LEVELLIM.LST", "old");
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+      ::close(done[1]);  // so that the parent's close of it is the end of done
+      const int fd = ::open("LEVELLIM.LST", O_RDWR);
+      const char held = fd >= 0 && row.lock(fd) ? 'y' : 'n';
+      char end = 0;
+      _exit(::write(ready[1], &held, 1) == 1 && ::read(done[0], &end, 1) >= 0 ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char held = 0;
+    const ssize_t got = ::read(ready[0], &held, 1);
+    ::close(ready[0]);
+    const host::Result locked = got == 1 && held == 'y' ? sys.open_list("LEVELLIM.LST")
+                                                        : host::Result{FailureKind::kOutOfMemory};
+    ::close(done[1]);  // the holder ends, and its lock goes with it
+    waitpid(holder, nullptr, 0);
+    ASSERT_EQ(held, 'y') << row.name;
+    EXPECT_EQ(locked.failure, FailureKind::kPermissionDenied) << row.name;
+    EXPECT_EQ(locked.handle, host::kNoHandle) << row.name;
+    EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "old") << row.name;
+    const host::Result after = sys.open_list("LEVELLIM.LST");
+    EXPECT_EQ(after.failure, std::nullopt) << row.name;
+    if (!after.failure) {
+      EXPECT_EQ(sys.close(after.handle).failure, std::nullopt);
+    }
+  }
+}
+
+// The list's own record lock lasts while the list is open, whatever else the run closes (a
+// second descriptor of the same file), and goes with the list's close: another process meets
+// it, and then no more.
+TEST(PosixHost, TheListsRecordLockLastsUntilItsClose) {
+  ScratchDir dir;
+  ScratchDir::write("LEVELLIM.LST", "old");
+  host::System& sys = host::posix::system();
+  const host::Result list = sys.open_list("LEVELLIM.LST");
+  ASSERT_EQ(list.failure, std::nullopt);
+  ::close(::open("LEVELLIM.LST", O_RDONLY));  // a classic lock of this process would go here
+  const auto lock_in_child = [] {
+    return in_child([]() -> std::optional<FailureKind> {
+      const int fd = ::open("LEVELLIM.LST", O_RDWR);
+      if (fd < 0 || lockf(fd, F_TLOCK, 0) == 0) return std::nullopt;
+      return FailureKind::kPermissionDenied;
+    });
+  };
+  EXPECT_EQ(lock_in_child(), FailureKind::kPermissionDenied);
+  EXPECT_EQ(sys.close(list.handle).failure, std::nullopt);
+  EXPECT_EQ(lock_in_child(), static_cast<FailureKind>(255));  // 255: the child took the lock
+}
+
+// A link that another user planted in a sticky directory that everyone may write is not
+// followed, as the kernel's protected_symlinks rule would not follow it: the list is refused,
+// and the link's target is neither created nor written. The links that the rule lets through
+// are followed: the user's own, the directory owner's, and any link in a directory that is not
+// both sticky and writable by all. Root only: it plants the links as another user with lchown.
+TEST(PosixHost, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to own links as another user";
+  constexpr uid_t kOther = 65534;
+  struct Row {
+    const char* name;
+    mode_t dir_mode;
+    uid_t dir_owner;
+    uid_t link_owner;
+    bool target_exists;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"another user's link to a file", 01777, 0, kOther, true, true},
+      {"another user's dangling link", 01777, 0, kOther, false, true},
+      {"the user's own link", 01777, kOther, 0, true, false},
+      {"the directory owner's link", 01777, kOther, kOther, true, false},
+      {"another user's link, the directory not sticky", 0777, 0, kOther, true, false},
+      {"another user's link, the directory not writable by all", 01775, 0, kOther, true, false},
+  };
+  host::System& sys = host::posix::system();
+  for (const Row& row : rows) {
+    ScratchDir dir;
+    std::filesystem::create_directory("shared");
+    if (row.target_exists) ScratchDir::write("target", "old");
+    ASSERT_EQ(chown("shared", row.dir_owner, row.dir_owner), 0);
+    ASSERT_EQ(chmod("shared", row.dir_mode), 0);
+    ASSERT_EQ(symlink("../target", "shared/LEVELLIM.LST"), 0);
+    ASSERT_EQ(lchown("shared/LEVELLIM.LST", row.link_owner, row.link_owner), 0);
+    std::filesystem::current_path("shared");
+    const host::Result list = sys.open_list("LEVELLIM.LST");
+    std::filesystem::current_path("..");
+    if (row.refused) {
+      EXPECT_EQ(list.failure, FailureKind::kPermissionDenied) << row.name;
+      EXPECT_EQ(std::filesystem::exists("target"), row.target_exists) << row.name;
+      if (row.target_exists) {
+        EXPECT_EQ(ScratchDir::read("target"), "old") << row.name;
+      }
+    } else {
+      EXPECT_EQ(list.failure, std::nullopt) << row.name;
+      if (!list.failure) {
+        EXPECT_EQ(sys.close(list.handle).failure, std::nullopt);
+      }
+      EXPECT_TRUE(std::filesystem::exists("target")) << row.name;  // the link was followed
+    }
+  }
+}
+
+// A block device is never the list, whether its node is named so or reached through a link: it
+// is refused once open, before anything is written. The node is a loop device's, with no file
+// behind it, made with mknod, so root only.
+TEST(PosixHost, ABlockDeviceIsNeverTheList) {
+  ScratchDir dir;
+  if (mknod("disk", S_IFBLK | 0600, makedev(7, 250)) != 0) {
+    GTEST_SKIP() << "needs root and mknod";
+  }
+  ASSERT_EQ(symlink("disk", "LEVELLIM.LST"), 0);
+  host::System& sys = host::posix::system();
+  for (const char* name : {"LEVELLIM.LST", "disk"}) {
+    const host::Result list = sys.open_list(name);
+    EXPECT_EQ(list.failure, FailureKind::kBadFileName) << name;
+    EXPECT_EQ(list.handle, host::kNoHandle) << name;
+    if (!list.failure) (void)sys.close(list.handle);
+  }
 }
 
 // A read lease that another process holds on the list, as a file server takes one: the open
