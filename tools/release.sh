@@ -32,7 +32,9 @@ build() {
 
 step "the Debian package"
 build ci tiersync
-(cd build-release/ci && cpack -G DEB >/dev/null)
+# CPack gives the package's own members (debian-binary, control.tar.gz, data.tar.gz) the modes
+# of the files it wrote them to, which the umask sets; what they hold has fixed modes.
+(cd build-release/ci && umask 022 && cpack -G DEB >/dev/null)
 cp build-release/ci/tiersync_"$version"_*.deb dist/
 
 step "the Windows zip"
