@@ -368,8 +368,8 @@ if booted "$root/example"; then
   fi
 fi
 begin "the DOS README.TXT and docs/hosts.md give the README's DOS batch"
-same_in '@ECHO OFF' "$here/../../../packaging/dos/README.TXT" 4 && same_in '@ECHO OFF' "$here/../../../docs/hosts.md" &&
-  pass
+if same_in '@ECHO OFF' "$here/../../../packaging/dos/README.TXT" 4 &&
+  same_in '@ECHO OFF' "$here/../../../docs/hosts.md"; then pass; else fail "the documents differ"; fi
 
 own_pass=$PASS
 own_fail=$FAIL
