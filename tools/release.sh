@@ -50,7 +50,7 @@ step "the source archive"
 git -c tar.umask=022 archive --format=tar.gz --prefix="tiersync-$version/" \
   -o "dist/tiersync-$version.tar.gz" HEAD
 
-if cmake --list-presets=configure | grep -q '^ *"web" '; then
+if cmake --list-presets=configure | grep -qE '^ *"web"( |$)'; then
   step "the browser page"
   build web all
   cp build-release/web/tiersync.html dist/
