@@ -4,8 +4,9 @@
 # there first): after a good run it is silent and ends with ERRORLEVEL 0; after a failure it
 # prints the log's last line and ends with ERRORLEVEL 1. Windows' README.TXT gives the same
 # example. It uses cd, echo, set, for /f, if and exit /b, which Wine's cmd implements as
-# Windows' does. It uses neither findstr, whose /b Wine's findstr did not honour, nor || after
-# cd, which Wine 8's cmd follows even when cd succeeded (cd /d DIR || exit /b 1 always exits).
+# Windows' does. Two things differ under Wine 8, so the example uses neither: findstr /b /c:
+# printed no line that matched and left ERRORLEVEL 0 for one that did not; and cmd runs what
+# follows || even after a command that succeeded (cd, type, findstr, call alike).
 # Usage: cmd.sh path/to/tiersync.exe (TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/extract.sh"
