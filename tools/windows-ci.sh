@@ -26,8 +26,7 @@ cmake --build --preset windows -j "$jobs"
 step "tests under Wine: unit suite, Windows host, end-to-end, console"
 ctest --preset windows -j "$jobs"
 
-step "the zip"
-cpack --preset windows
+step "the zip, which the build made"
 bash tests/package/check-windows.sh build-windows
 
 step "done"

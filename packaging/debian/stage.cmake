@@ -47,3 +47,9 @@ execute_process(COMMAND find "${stage}" -exec touch -h -d "@${CPACK_TIERSYNC_SOU
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "could not set the times of the staged files")
 endif()
+
+# Every directory 0755, as Debian wants, whatever the umask that the install ran under.
+execute_process(COMMAND find "${stage}" -type d -exec chmod 0755 {} + RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "could not set the modes of the staged directories")
+endif()

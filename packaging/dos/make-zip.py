@@ -5,22 +5,24 @@
     BIN\\TIERSYNC.COM           the tool
     DOC\\TIERSYNC\\README.TXT    the README for DOS users (packaging/dos/README.TXT)
     DOC\\TIERSYNC\\LICENSE.TXT   the MIT licence
-    DOC\\TIERSYNC\\CHANGES.TXT   CHANGELOG.md
+    DOC\\TIERSYNC\\CHANGES.TXT   CHANGELOG.md as plain text (packaging/changelog_text.py)
     SOURCE\\TIERSYNC\\SOURCES.ZIP the source tree, its long names kept in a zip of its own
 
 The documents are DOS text (ASCII, CR LF, at most 80 columns). Every name is 8.3 and every
 member is deflated, so FreeDOS's package tools install it. The LSM's version, date, author
 and maintainer come from the project's version, CHANGELOG.md and COPYRIGHT; every member
-takes the release's date, so the same inputs give the same zip.
+takes the release's date (packaging/release_zip.py), so the same inputs give the same zip.
 
 Usage: make-zip.py OUT.ZIP TIERSYNC.COM SOURCE-DIR VERSION
 """
-import io
 import os
 import re
 import subprocess
 import sys
-import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from changelog_text import plain_text  # noqa: E402
+from release_zip import release_date, zip_bytes  # noqa: E402
 
 # What DOS's code page lacks, spelt in ASCII.
 ASCII_FOR = {"\u00b1": "+/-", "\u2013": "-", "\u2014": "--", "\u2019": "'", "\u201c": '"',
@@ -78,49 +80,37 @@ def source_files(src):
     return sorted(names)
 
 
-def sources_zip(src, stamp):
-    """The source tree as a zip of its own, with the files' modes and one time stamp."""
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
-        for name in source_files(src):
-            path = os.path.join(src, name)
-            info = zipfile.ZipInfo("tiersync/" + name, stamp)
-            info.compress_type = zipfile.ZIP_DEFLATED
-            info.create_system = 3  # Unix, so that the modes below count
-            info.external_attr = (0o755 if os.access(path, os.X_OK) else 0o644) << 16
-            with open(path, "rb") as f:
-                z.writestr(info, f.read())
-    return buffer.getvalue()
+def sources_zip(src, date):
+    """The source tree as a zip of its own, with the files' modes."""
+    members = []
+    for name in source_files(src):
+        path = os.path.join(src, name)
+        with open(path, "rb") as f:
+            members.append(("tiersync/" + name, f.read(),
+                            0o755 if os.access(path, os.X_OK) else 0o644))
+    return zip_bytes(members, date)
 
 
 def main():
     out, com, src, version = sys.argv[1:5]
     changelog = open(f"{src}/CHANGELOG.md", encoding="utf-8").read()
-    dated = re.search(r"^## \[%s\] - (\d{4}-\d{2}-\d{2})$" % re.escape(version), changelog, re.M)
-    if not dated:
-        raise SystemExit(f"make-zip.py: CHANGELOG.md has no dated entry for {version}")
+    date = release_date(changelog, version)
     copyright_text = open(f"{src}/COPYRIGHT", encoding="utf-8").read()
     holder = re.search(r"^Copyright \(c\) \d+ (.*<[^>]+>)$", copyright_text, re.M)
     if not holder:
         raise SystemExit("make-zip.py: COPYRIGHT names no holder and address")
     readme = open(f"{src}/packaging/dos/README.TXT", encoding="utf-8").read()
-    # A fixed time stamp (the release date), so the zip depends on its inputs alone.
-    stamp = tuple(int(x) for x in dated.group(1).split("-")) + (0, 0, 0)
     members = [
-        ("APPINFO/TIERSYNC.LSM", lsm(version, dated.group(1), holder.group(1))),
+        ("APPINFO/TIERSYNC.LSM", lsm(version, "%04d-%02d-%02d" % date, holder.group(1))),
         ("BIN/TIERSYNC.COM", open(com, "rb").read()),
         ("DOC/TIERSYNC/README.TXT", dos_text(readme.replace("@VERSION@", version), "README.TXT")),
         ("DOC/TIERSYNC/LICENSE.TXT",
          dos_text(open(f"{src}/LICENSE", encoding="utf-8").read(), "LICENSE")),
-        ("DOC/TIERSYNC/CHANGES.TXT", dos_text(changelog, "CHANGELOG.md")),
-        ("SOURCE/TIERSYNC/SOURCES.ZIP", sources_zip(src, stamp)),
+        ("DOC/TIERSYNC/CHANGES.TXT", dos_text(plain_text(changelog), "CHANGELOG.md")),
+        ("SOURCE/TIERSYNC/SOURCES.ZIP", sources_zip(src, date)),
     ]
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, data in members:
-            info = zipfile.ZipInfo(name, stamp)
-            info.compress_type = zipfile.ZIP_DEFLATED
-            info.create_system = 0  # MS-DOS
-            z.writestr(info, data)
+    with open(out, "wb") as f:
+        f.write(zip_bytes(members, date))
 
 
 if __name__ == "__main__":

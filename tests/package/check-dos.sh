@@ -2,10 +2,10 @@
 # Checks the DOS zip: exactly its members, each an upper-case 8.3 name and deflated, as
 # FreeDOS's package tools want; the LSM record with every field FreeDOS lists, the project's
 # version and CHANGELOG.md's date for it, COPYRIGHT's maintainer and the MIT licence; the
-# documents as DOS text (ASCII, CR LF, 80 columns); the licence, the change log and the README
-# for DOS users as the tree holds them; the source tree in SOURCE\TIERSYNC\; the packed .COM
-# the build's; and, unpacked as a DOS drive, the packed tool run from a batch file in DOSBox
-# converting the sample byte for byte.
+# documents as DOS text (ASCII, CR LF, 80 columns); the licence, the change log as plain text
+# and the README for DOS users as the tree holds them; the source tree in SOURCE\TIERSYNC\; the
+# packed .COM the build's; and, unpacked as a DOS drive, the packed tool run from a batch file
+# in DOSBox converting the sample byte for byte.
 # Usage: check-dos.sh BUILD-DIR (build-dos, after the build). Exit 77 without dosbox.
 set -euo pipefail
 build=$(realpath "$1")
@@ -57,10 +57,11 @@ done
 grep -q "^## \[$version\] - $(field Entered-date)$" "$src/CHANGELOG.md" ||
   fail "Entered-date is not the change log's date for $version"
 
-echo "the licence, the change log and the README for DOS users, as the tree holds them"
+echo "the licence, the change log as plain text and the README for DOS users, as the tree holds them"
 cmp <(tr -d '\r' <"$doc/LICENSE.TXT") "$src/LICENSE"
 grep -q '^MIT License$' "$src/LICENSE" || fail "LICENSE is not the MIT licence"
-cmp <(tr -d '\r' <"$doc/CHANGES.TXT") "$src/CHANGELOG.md"
+cmp <(tr -d '\r' <"$doc/CHANGES.TXT") <(python3 "$src/packaging/changelog_text.py" "$src/CHANGELOG.md" /dev/stdout)
+bash "$src/tests/package/plain-text.sh" "$doc/CHANGES.TXT"
 cmp <(tr -d '\r' <"$doc/README.TXT") <(sed "s/@VERSION@/$version/" "$src/packaging/dos/README.TXT")
 grep -q "^TIERSYNC $version for DOS" "$doc/README.TXT" || fail "README.TXT does not name $version"
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows zip: its name and exactly its four files, the documents as Windows text
-# (ASCII, CR LF, 80 columns) with the MIT licence and the tree's README and change log, an exe
-# that needs no DLL beyond Windows' own and carries its version information and manifest, and
-# the packed exe converting the sample byte for byte under Wine.
-# Usage: check-windows.sh BUILD_DIR   (after cpack; needs wrestool from icoutils and python3;
+# (ASCII, CR LF, 80 columns) with the MIT licence, the tree's README and the change log as
+# plain text, an exe that needs no DLL beyond Windows' own and carries its version information
+# and manifest, and the packed exe converting the sample byte for byte under Wine.
+# Usage: check-windows.sh BUILD_DIR   (after the build; needs wrestool from icoutils and python3;
 # TIERSYNC_WINEPREFIX as for tools/wine-run.sh)
 set -euo pipefail
 build=$(realpath "$1")
@@ -31,7 +31,8 @@ grep -q "^tiersync $version for Windows" "$scratch/unpacked/README.TXT" ||
   { echo "README.TXT does not name $version"; exit 1; }
 cmp <(tr -d '\r' <"$scratch/unpacked/LICENSE.TXT") "$src/LICENSE"
 grep -q '^MIT License$' "$src/LICENSE" || { echo "LICENSE is not the MIT licence"; exit 1; }
-cmp <(tr -d '\r' <"$scratch/unpacked/CHANGELOG.TXT") "$src/CHANGELOG.md"
+cmp <(tr -d '\r' <"$scratch/unpacked/CHANGELOG.TXT") <(python3 "$src/packaging/changelog_text.py" "$src/CHANGELOG.md" /dev/stdout)
+bash "$src/tests/package/plain-text.sh" "$scratch/unpacked/CHANGELOG.TXT"
 
 echo "the exe imports only Windows' own DLLs"
 dlls=$(x86_64-w64-mingw32-objdump -p "$scratch/unpacked/tiersync.exe" | sed -n 's/^\s*DLL Name: //p' | sort -f)

@@ -342,6 +342,43 @@ booted "$root/v2.0" && ran v2.0 V 'Requires DOS 2.10 or later' && expect_absent 
 begin "VERSION=2.10: the run converts"
 booted "$root/v2.10" && ran v2.10 V "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
   expect_lines "$root/v2.10/c/LEVELLIM.LST" "A2${B12}A6" && pass
+
+# The README's DOS batch example, as written, run by C:\WRAP.BAT, which tells its ERRORLEVEL
+# and saves the screen: first with C:\PCB\MAIN\PWRD the sample, then with it gone. The tool
+# and FIND.COM, the FIND that the boot floppy lacks, are in C:\BIN on the PATH.
+. "$here/../../examples/extract.sh"
+{ echo 'PATH C:\BIN'; echo 'CALL C:\WRAP.BAT GOOD'; echo 'DEL C:\PCB\MAIN\PWRD'; echo 'CALL C:\WRAP.BAT BAD'; } |
+  new_boot example
+mkdir -p "$root/example/c/BIN" "$root/example/c/QUELL" "$root/example/c/PCB/MAIN"
+cp "$build/TIERSYNC.COM" "$programs/FIND.COM" "$root/example/c/BIN/"
+cp "$here/../../../samples/PWRD" "$root/example/c/PCB/MAIN/PWRD"
+example '@ECHO OFF' | sed 's/$/\r/' >"$root/example/c/QUELL/LEVELLIM.BAT"
+# (A redirection on an IF line makes its file even when the IF is false: hence the GOTO.)
+printf '%s\r\n' '@ECHO OFF' CLS 'CALL C:\QUELL\LEVELLIM.BAT' 'IF ERRORLEVEL 1 GOTO FAILED' \
+  'ECHO ok>C:\%1.ST' 'GOTO SCREEN' ':FAILED' 'ECHO failed>C:\%1.ST' ':SCREEN' \
+  'C:\SCRDUMP.COM C:\%1.SCR' >"$root/example/c/WRAP.BAT"
+boot "$root/example"
+# screen NAME: the text rows of the screen that C:\WRAP.BAT saved, blanks at the end dropped.
+screen() { tr -d '\r' <"$root/example/c/$1.SCR" | sed -n 's/^T//p' | sed 's/ *$//' | grep -v '^$'; }
+begin "the README's DOS batch after a good run: silent, ERRORLEVEL 0, the sample's list"
+if booted "$root/example"; then
+  if [ "$(tr -d '\r' <"$root/example/c/GOOD.ST")" != ok ]; then fail "ERRORLEVEL: $(cat "$root/example/c/GOOD.ST")"
+  elif [ -n "$(screen GOOD)" ]; then fail "the screen: $(screen GOOD)"
+  else cmp -s "$root/example/c/QUELL/LEVELLIM.LST" "$here/../../../samples/LEVELLIM.LST" && pass
+  fi
+fi
+begin "the README's DOS batch after a failure: the log on the screen, ERRORLEVEL 1"
+if booted "$root/example"; then
+  want="tiersync failed; TIERSYNC.LOG says:|$PROMPT_LINE|$WORKING_LINE|$ERROR_LINE|"
+  if [ "$(tr -d '\r' <"$root/example/c/BAD.ST")" != failed ]; then fail "ERRORLEVEL: $(cat "$root/example/c/BAD.ST")"
+  elif [ "$(screen BAD | tr '\n' '|')" != "$want" ]; then fail "the screen: $(screen BAD | tr '\n' '|')"
+  else pass
+  fi
+fi
+begin "the DOS README.TXT and docs/hosts.md give the README's DOS batch"
+if same_in '@ECHO OFF' "$here/../../../packaging/dos/README.TXT" 4 &&
+  same_in '@ECHO OFF' "$here/../../../docs/hosts.md"; then pass; else fail "the documents differ"; fi
+
 own_pass=$PASS
 own_fail=$FAIL
 own_time=$(($(date +%s) - started))
