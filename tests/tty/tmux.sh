@@ -11,8 +11,9 @@ SOCK="tiersync-$$-$PANES"
 tm() { tmux -L "$SOCK" "$@"; }
 trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$ROOT"' EXIT
 
-# Starts a pane of the given width that runs the script in ./pane.sh: it records the terminal
-# settings before and after the tool, and the tool's exit status, then stays open.
+# Starts a pane of the given width (and height, 25 rows unless given) that runs the script in
+# ./pane.sh: it records the terminal settings before and after the tool, and the tool's exit
+# status, then stays open.
 start() {
   tm kill-server 2>/dev/null
   # A server of its own for each case: a new session right after kill-server on the same
@@ -27,7 +28,7 @@ stty -g >after
 touch ended
 exec sleep 600
 WRAP
-  tm -f /dev/null new-session -d -x "$1" -y 25 "cd '$DIR' && bash --norc --noprofile wrap.sh 2>wrap.err"
+  tm -f /dev/null new-session -d -x "$1" -y "${2:-25}" "cd '$DIR' && bash --norc --noprofile wrap.sh 2>wrap.err"
 }
 
 screen() { tm capture-pane -p; }
@@ -39,6 +40,15 @@ wait_text() {
   local deadline=$((SECONDS + 10))
   while ! screen | grep -qF -- "$1"; do
     [ $SECONDS -ge $deadline ] && { fail "timed out waiting for: $1"; screen | sed 's/^/    | /'; return 1; }
+    sleep 0.05
+  done
+}
+
+# Polls until the cursor is at "x y visible", or gives up after 10 s.
+wait_cursor() {
+  local deadline=$((SECONDS + 10))
+  while [ "$(cursor)" != "$1" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "timed out waiting for the cursor at $1, it is at $(cursor)"; return 1; }
     sleep 0.05
   done
 }
@@ -166,6 +176,36 @@ start 80
 wait_text "Do you use" && tm send-keys y && wait_file ended &&
   { [ "$(screen | sed -n 1,4p)" = "$(printf '%s\n' "" "Error while reading file or file not found!" "" "")" ] ||
     { fail "scrolled text area differs"; screen | head -4 | sed 's/^/    | /'; false; }; } && pass
+
+# A window of two rows has a text area of one row, which no scroll region can hold: every
+# line end blanks that row, so the prompt, its answer and the end each leave it blank, with
+# the cursor in row 1.
+for width in 40 10; do
+  begin "a real window of $width x 2: every line end scrolls the one-row text area"
+  lines A 1 18 >PWRD
+  printf '"%s" PWRD\n' "$T" >pane.sh
+  start "$width" 2
+  wait_cursor "0 0 0" && sleep 0.3 && expect_cursor "0 0 0" && tm send-keys y && wait_file ended && {
+    [ "$(screen)" = "$(printf '\n\n')" ] || { fail "the screen is not blank"; screen | sed 's/^/    | /'; }
+    [ "$(screen)" = "$(printf '\n\n')" ] && expect_cursor "0 0 1" && same_settings &&
+      expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+  }
+done
+
+# A window that reports 65,535 x 65,535: the clear paints no more than a real screen shows
+# (1,024 rows of 2,048 blanks, about 2 MB), so the prompt comes at once and the run ends.
+begin "a window of 65,535 x 65,535: the clear is bounded and the run ends"
+lines A 1 18 >PWRD
+printf 'while [ ! -e go ]; do sleep 0.05; done\nstty rows 65535 cols 65535\n"%s" PWRD\n' "$T" >pane.sh
+start 80
+tm pipe-pane -O "cat >'$DIR/sent'"
+touch go
+wait_text "$Q" && tm send-keys n && wait_file ended && {
+  sent=$(wc -c <sent)
+  [ "$sent" -le 2200000 ] || fail "the run sent $sent bytes"
+  [ "$sent" -le 2200000 ] && expect_screen "$Q" "Working... please wait..." "Done!" &&
+    expect_cursor "0 3 1" && same_settings && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
+}
 
 begin "break keys during a slow conversion change nothing"
 mkfifo feed
