@@ -123,6 +123,32 @@ after stty istrip, F9 and D9 never answer|istrip|f9 d9|n|A2${B12}30\r\n
 after stty istrip, EE and CE never answer|istrip|ee ce|y|A2${B12}A6\r\n
 ROWS
 
+# What a terminal sends of its own is no answer: a mouse report whose column byte is Y or N,
+# and string replies holding letters. Each row: name | bytes (hex) sent first | the answer |
+# the list.
+while IFS='|' read -r name bytes answer list; do
+  begin "no answer: $name"
+  lines A 1 18 >PWRD
+  printf '"%s" PWRD\n' "$T" >pane.sh
+  start 80
+  wait_text "$Q" && {
+    # A paste reaches the pane as the bytes are; send-keys would take them as keys of its own.
+    # shellcheck disable=SC2086  # one argument per byte
+    printf '%b' "$(printf '\\x%s' $bytes)" | tm load-buffer -b reply -
+    tm paste-buffer -b reply -d -r
+    sleep 0.2  # past the quiet time: the answer is typed after the reply
+    tm send-keys "$answer"
+    wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+      same_settings && expect_file LEVELLIM.LST "$list" && pass
+  }
+done <<ROWS
+a classic mouse click in column 57 (Y)|1b 5b 4d 20 59 35 1b 5b 4d 23 59 35|n|A2${B12}30\r\n
+a classic mouse click in column 46 (N)|1b 5b 4d 20 4e 35 1b 5b 4d 23 4e 35|y|A2${B12}A6\r\n
+an OSC clipboard reply ended by BEL|1b 5d 35 32 3b 63 3b 59 57 35 35 07|n|A2${B12}30\r\n
+an OSC title reply ended by ST|1b 5d 6c 4e 6f 1b 5c|y|A2${B12}A6\r\n
+a DCS settings reply|1b 50 31 24 72 79 1b 5c|n|A2${B12}30\r\n
+ROWS
+
 # The terminal's output translations are off while the tool draws: with each row's settings
 # the screen, its colours and the cursor are those of the same run without them. The text
 # area of three rows scrolls twice, so line feeds and carriage returns are both sent.
