@@ -438,6 +438,9 @@ PANE
     tm send-keys Up
     wait_file ended && expect_cursor "0 8 1" && same_settings && expect_file status '0\n' && pass
   }
+else
+  begin "disk full at the ending: the report and the key wait"
+  skip "needs root and a private tmpfs mount"
 fi
 
 finish
