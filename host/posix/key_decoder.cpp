@@ -88,7 +88,7 @@ Keys KeyDecoder::end_key(std::uint8_t byte, bool replay) {
 }
 
 // The byte after an ESC that began a key.
-Keys KeyDecoder::escape(std::uint8_t byte) {
+Keys KeyDecoder::after_esc(std::uint8_t byte) {
   if (byte == '[') {
     state_ = State::kCsiFirst;
   } else if (byte == 'O') {
@@ -109,13 +109,13 @@ Keys KeyDecoder::escape(std::uint8_t byte) {
 // when it ends: at its terminator; at an ESC that begins another sequence, which is then
 // decoded from its ESC on; or at the byte that takes it past kMaxStringBytes, which belongs
 // to it. None of its bytes is ever a key of its own.
-Keys KeyDecoder::string(std::uint8_t byte) {
+Keys KeyDecoder::in_string(std::uint8_t byte) {
   if (state_ == State::kStringEsc) {
     if (byte == kStringTerminatorFinal) return end_key(byte, false);
     Keys out;
     out.push(kNoChar);
     state_ = State::kEsc;
-    const Keys next = escape(byte);
+    const Keys next = after_esc(byte);
     for (std::size_t i = 0; i < next.count; ++i) out.push(next.key[i]);
     return out;
   }
@@ -135,7 +135,7 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
     case State::kGround:
       return ground(byte);
     case State::kEsc:
-      return escape(byte);
+      return after_esc(byte);
     case State::kEscEsc:
       if (byte == '[') {
         state_ = State::kCsiFirst;  // Alt with a CSI key, as rxvt sends it
@@ -170,7 +170,7 @@ Keys KeyDecoder::feed(std::uint8_t byte) {
       return out;
     case State::kString:
     case State::kStringEsc:
-      return string(byte);
+      return in_string(byte);
     case State::kUtf8:
       if (is_utf8_continuation(byte)) {
         if (--left_ == 0) return end_key(byte, false);

@@ -55,8 +55,8 @@ class KeyDecoder {
   };
 
   Keys ground(std::uint8_t byte);
-  Keys escape(std::uint8_t byte);
-  Keys string(std::uint8_t byte);
+  Keys after_esc(std::uint8_t byte);
+  Keys in_string(std::uint8_t byte);
   Keys end_key(std::uint8_t byte, bool replay);
   void start_utf8(std::uint8_t lead, bool alt);
   void start_string(bool bel_ends);
