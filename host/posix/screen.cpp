@@ -31,7 +31,7 @@ constexpr int kNoPen = -1;
 // clear): more than any real screen shows, an 8K display (7,680 x 4,320 pixels) in a font of
 // 4 x 8 pixels being 1,920 columns and 540 rows. So a clear sends at most about 2 MB. Past
 // the bound the erase alone blanks the cells, in the terminal's own background where it
-// lacks colour erase.
+// lacks colour erase; no line the tool writes reaches that far.
 constexpr int kMaxPaintedRows = 1024;
 constexpr int kMaxPaintedCols = 2048;
 
