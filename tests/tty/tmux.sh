@@ -203,17 +203,21 @@ wait_text "Do you use" && tm send-keys y && wait_file ended &&
   { [ "$(screen | sed -n 1,4p)" = "$(printf '%s\n' "" "Error while reading file or file not found!" "" "")" ] ||
     { fail "scrolled text area differs"; screen | head -4 | sed 's/^/    | /'; false; }; } && pass
 
-# A window of two rows has a text area of one row, which no scroll region can hold: every
-# line end blanks that row, so the prompt, its answer and the end each leave it blank, with
-# the cursor in row 1.
+# A window of two rows has a text area of one row, which no scroll region can hold (VT
+# terminals refuse a region of one row): every line end blanks that row, so the prompt, its
+# answer and the end each leave it blank, with the cursor in row 1.
 for width in 40 10; do
   begin "a real window of $width x 2: every line end scrolls the one-row text area"
   lines A 1 18 >PWRD
-  printf '"%s" PWRD\n' "$T" >pane.sh
+  printf 'while [ ! -e go ]; do sleep 0.05; done\n"%s" PWRD\n' "$T" >pane.sh
   start "$width" 2
+  tm pipe-pane -O "cat >'$DIR/sent'"
+  touch go
   wait_cursor "0 0 0" && sleep 0.3 && expect_cursor "0 0 0" && tm send-keys y && wait_file ended && {
-    [ "$(screen)" = "$(printf '\n\n')" ] || { fail "the screen is not blank"; screen | sed 's/^/    | /'; }
-    [ "$(screen)" = "$(printf '\n\n')" ] && expect_cursor "0 0 1" && same_settings &&
+    shown=$(screen | tr -d '\n')
+    [ -z "$shown" ] || { fail "the screen is not blank"; screen | sed 's/^/    | /'; }
+    ! grep -qF $'\e[1;1r' sent || fail "a scroll region of one row was sent"
+    [ -z "$shown" ] && ! grep -qF $'\e[1;1r' sent && expect_cursor "0 0 1" && same_settings &&
       expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
   }
 done
