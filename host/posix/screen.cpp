@@ -181,7 +181,7 @@ bool one_row_text_area() {
 
 void set_scroll_region() {
   if (one_row_text_area()) {
-    put(vt::kWholeScreenRegion);  // no line feed is ever sent: no region is needed
+    put(vt::kWholeScreenRegion);  // no line feed is sent: any valid region does
   } else {
     put_format(vt::kScrollRegionFormat, g_size.rows - 1);
   }
