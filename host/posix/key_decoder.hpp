@@ -16,7 +16,8 @@ struct Key {
 };
 
 // At most two keystrokes complete on one input: an unfinished key cut short by the byte
-// that follows it, and that byte as a key of its own.
+// that follows it, and that byte as a key of its own (or a string sequence cut short by an
+// ESC, and the ESC with that byte as an Alt key).
 struct Keys {
   std::array<Key, 2> key{};
   std::size_t count = 0;
