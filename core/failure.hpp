@@ -3,6 +3,7 @@
 // their own error codes onto these kinds; nothing here knows a host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace core {
@@ -35,9 +36,13 @@ enum class FailureKind : std::uint8_t {
   kUnprintable,
   // Not a fault: the run was asked to end (a terminating signal, the console closed) while a
   // call waited. The run ends as the request asks, after closing its files; it is never
-  // reported.
+  // reported. It stays the last kind: kFailureKinds counts up to it.
   kEndRequested,
 };
+
+// How many kinds there are, so that a table over every kind can be checked to be whole.
+inline constexpr std::size_t kFailureKinds =
+    static_cast<std::size_t>(FailureKind::kEndRequested) + 1;
 
 // Where a failure was signalled, shown by the last-resort report as "SSSS:OOOO".
 // Each step that can fail has its own fixed value, so a report names the step. A host whose

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,14 @@ namespace {
 
 constexpr std::size_t kOutCapacity = 4096;
 constexpr int kNoPen = -1;
+// The blanks that paint the screen in the pen's colour cover at most this many rows and
+// columns, whatever size the window reports (65,535 x 65,535 would be 4 GB of blanks for one
+// clear): more than any real screen shows, an 8K display (7,680 x 4,320 pixels) in a font of
+// 4 x 8 pixels being 1,920 columns and 540 rows. So a clear sends at most about 2 MB. Past
+// the bound the erase alone blanks the cells, in the terminal's own background where it
+// lacks colour erase; no line the tool writes reaches that far.
+constexpr int kMaxPaintedRows = 1024;
+constexpr int kMaxPaintedCols = 2048;
 
 int g_screen_fd = -1;         // where screen output goes
 bool g_screen_owned = false;  // g_screen_fd is /dev/tty, opened here
@@ -124,9 +133,11 @@ void put(std::string_view bytes) {
   }
 }
 
+// Blanks over n cells of a row, as far as the painted columns reach.
 void put_blanks(int n) {
   static constexpr std::string_view kBlanks =
       "                                                                ";
+  n = std::min(n, kMaxPaintedCols);
   while (n > 0) {
     const std::size_t part = std::min<std::size_t>(static_cast<std::size_t>(n), kBlanks.size());
     put(kBlanks.substr(0, part));
@@ -162,8 +173,18 @@ void move_to(int row, int col) {
   g_col = col;
 }
 
+// Whether the text area is a single row. A scroll region of one row is refused by VT
+// terminals, so that text area is scrolled by blanking its row instead of by a line feed.
+bool one_row_text_area() {
+  return g_size.rows - 1 < 2;
+}
+
 void set_scroll_region() {
-  put_format(vt::kScrollRegionFormat, g_size.rows - 1);
+  if (one_row_text_area()) {
+    put(vt::kWholeScreenRegion);  // no line feed is sent: any valid region does
+  } else {
+    put_format(vt::kScrollRegionFormat, g_size.rows - 1);
+  }
   g_row = 1;  // setting the region homes the cursor
   g_col = 1;
 }
@@ -228,7 +249,8 @@ void screen_clear(std::uint8_t attribute) {
   set_scroll_region();
   put(vt::kEraseScreen);
   // Erasing alone leaves the terminal's default background where it lacks colour erase.
-  for (int r = 1; r <= g_size.rows; ++r) {
+  const int painted_rows = std::min(g_size.rows, kMaxPaintedRows);
+  for (int r = 1; r <= painted_rows; ++r) {
     put_format(vt::kCursorFormat, r, 1);
     put_blanks(g_size.cols);
   }
@@ -250,7 +272,9 @@ void screen_scroll(std::uint8_t attribute) {
   catch_up();
   const int last = g_size.rows - 1;
   move_to(last, 1);
-  put(vt::kLineFeed);  // at the region's last row: the region scrolls up by one
+  // At the region's last row a line feed scrolls the region up by one; a text area of one
+  // row scrolls by becoming blanks.
+  if (!one_row_text_area()) put(vt::kLineFeed);
   pen(attribute);
   put_blanks(g_size.cols);
   put("\r");

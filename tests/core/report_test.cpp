@@ -21,7 +21,8 @@ TEST(ReportLine, PiecesAndLocation) {
             "Device I/O error in line No line number in module TIERSYNC at address ABCD:EF01");
 }
 
-// Every kind's text, byte for byte, as the report shows it.
+// Every kind's text, byte for byte, as the report shows it: one row for each kind, in the
+// kinds' order, so a kind added without its row fails here.
 TEST(ReportLine, KindTexts) {
   const std::vector<std::pair<K, std::string>> rows = {
       {K::kDiskFull, "Disk full"},
@@ -37,9 +38,22 @@ TEST(ReportLine, KindTexts) {
       {K::kOutOfMemory, "Out of memory"},
       {K::kStringSpaceCorrupt, "String space corrupt"},
       {K::kOutOfStackSpace, "Out of stack space"},
+      {K::kBadFileName, "Bad file name"},
+      {K::kFileNotFound, "File not found"},
+      {K::kInputPastEnd, "Input past end"},
+      {K::kFieldTooLong, "String too long"},
+      {K::kLineTooLong, "String too long"},
+      {K::kSameFile, "File already open"},
       {K::kUnprintable, "Unprintable error"},
+      // Never reported; were it ever, the report would have a text for it.
+      {K::kEndRequested, "Unprintable error"},
   };
-  for (const auto& [kind, text] : rows) EXPECT_EQ(core::failure_text(kind), text);
+  ASSERT_EQ(rows.size(), core::kFailureKinds);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& [kind, text] = rows[i];
+    EXPECT_EQ(static_cast<std::size_t>(kind), i) << "row " << i << " is out of the kinds' order";
+    EXPECT_EQ(core::failure_text(kind), text) << text;
+  }
 }
 
 }  // namespace

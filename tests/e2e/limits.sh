@@ -315,10 +315,11 @@ _, _, small = usage_screen(25)
 status, sent, large = usage_screen(4000)
 print("    peak %d KiB at 25 x 25, %d KiB at 4000 x 4000, %d bytes sent" % (small, large, sent),
       file=sys.stderr)
-print("status", status, "sent more than 16 MB", sent > 16_000_000,
+# The clear paints at most 1,024 rows of 2,048 blanks: 4,000 rows of 4,000 send about 2 MB.
+print("status", status, "sent 2 to 2.2 MB", 2_000_000 < sent <= 2_200_000,
       "grew under 1 MiB", large - small < 1024)
 PY
-expect_file st 'status 0 sent more than 16 MB True grew under 1 MiB True\n' && pass
+expect_file st 'status 0 sent 2 to 2.2 MB True grew under 1 MiB True\n' && pass
 
 
 begin "a storm of SIGCONT while a slow reader takes a 2000 x 20 screen: every sequence whole"

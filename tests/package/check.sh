@@ -4,7 +4,8 @@
 # directories it made away; the installed README links only to what is installed, and the
 # package's is compressed as Debian compresses a document over 4 KB; and the packaged tool
 # converts the sample byte for byte.
-# Usage: check.sh BUILD_DIR   (the Debian part needs root and dpkg; it removes the package after)
+# Usage: check.sh BUILD_DIR   (the Debian part needs root and dpkg; it removes the package after;
+# without them the rest is checked and the exit is 77, skipped)
 set -euo pipefail
 build=$(realpath "$1")
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -50,8 +51,8 @@ EOF
 
 deb=$(find "$build" -maxdepth 1 -name 'tiersync_*_amd64.deb' | head -1)
 if [ "$(id -u)" -ne 0 ] || [ -z "$deb" ] || ! command -v dpkg >/dev/null; then
-  echo "the Debian package is not checked: needs root, dpkg and a built package"
-  exit 0
+  echo "skipped: the Debian package is not checked: needs root, dpkg and a built package"
+  exit 77
 fi
 echo "install $deb"
 dpkg -i "$deb" >/dev/null

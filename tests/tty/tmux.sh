@@ -11,8 +11,9 @@ SOCK="tiersync-$$-$PANES"
 tm() { tmux -L "$SOCK" "$@"; }
 trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$ROOT"' EXIT
 
-# Starts a pane of the given width that runs the script in ./pane.sh: it records the terminal
-# settings before and after the tool, and the tool's exit status, then stays open.
+# Starts a pane of the given width (and height, 25 rows unless given) that runs the script in
+# ./pane.sh: it records the terminal settings before and after the tool, and the tool's exit
+# status, then stays open.
 start() {
   tm kill-server 2>/dev/null
   # A server of its own for each case: a new session right after kill-server on the same
@@ -27,7 +28,7 @@ stty -g >after
 touch ended
 exec sleep 600
 WRAP
-  tm -f /dev/null new-session -d -x "$1" -y 25 "cd '$DIR' && bash --norc --noprofile wrap.sh 2>wrap.err"
+  tm -f /dev/null new-session -d -x "$1" -y "${2:-25}" "cd '$DIR' && bash --norc --noprofile wrap.sh 2>wrap.err"
 }
 
 screen() { tm capture-pane -p; }
@@ -39,6 +40,15 @@ wait_text() {
   local deadline=$((SECONDS + 10))
   while ! screen | grep -qF -- "$1"; do
     [ $SECONDS -ge $deadline ] && { fail "timed out waiting for: $1"; screen | sed 's/^/    | /'; return 1; }
+    sleep 0.05
+  done
+}
+
+# Polls until the cursor is at "x y visible", or gives up after 10 s.
+wait_cursor() {
+  local deadline=$((SECONDS + 10))
+  while [ "$(cursor)" != "$1" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "timed out waiting for the cursor at $1, it is at $(cursor)"; return 1; }
     sleep 0.05
   done
 }
@@ -113,6 +123,32 @@ after stty istrip, F9 and D9 never answer|istrip|f9 d9|n|A2${B12}30\r\n
 after stty istrip, EE and CE never answer|istrip|ee ce|y|A2${B12}A6\r\n
 ROWS
 
+# What a terminal sends of its own is no answer: a mouse report whose column byte is Y or N,
+# and string replies holding letters. Each row: name | bytes (hex) sent first | the answer |
+# the list.
+while IFS='|' read -r name bytes answer list; do
+  begin "no answer: $name"
+  lines A 1 18 >PWRD
+  printf '"%s" PWRD\n' "$T" >pane.sh
+  start 80
+  wait_text "$Q" && {
+    # A paste reaches the pane as the bytes are; send-keys would take them as keys of its own.
+    # shellcheck disable=SC2086  # one argument per byte
+    printf '%b' "$(printf '\\x%s' $bytes)" | tm load-buffer -b reply -
+    tm paste-buffer -b reply -d -r
+    sleep 0.2  # past the quiet time: the answer is typed after the reply
+    tm send-keys "$answer"
+    wait_file ended && expect_screen "$Q" "Working... please wait..." "Done!" &&
+      same_settings && expect_file LEVELLIM.LST "$list" && pass
+  }
+done <<ROWS
+a classic mouse click in column 57 (Y)|1b 5b 4d 20 59 35 1b 5b 4d 23 59 35|n|A2${B12}30\r\n
+a classic mouse click in column 46 (N)|1b 5b 4d 20 4e 35 1b 5b 4d 23 4e 35|y|A2${B12}A6\r\n
+an OSC clipboard reply ended by BEL|1b 5d 35 32 3b 63 3b 59 57 35 35 07|n|A2${B12}30\r\n
+an OSC title reply ended by ST|1b 5d 6c 4e 6f 1b 5c|y|A2${B12}A6\r\n
+a DCS settings reply|1b 50 31 24 72 79 1b 5c|n|A2${B12}30\r\n
+ROWS
+
 # The terminal's output translations are off while the tool draws: with each row's settings
 # the screen, its colours and the cursor are those of the same run without them. The text
 # area of three rows scrolls twice, so line feeds and carriage returns are both sent.
@@ -166,6 +202,40 @@ start 80
 wait_text "Do you use" && tm send-keys y && wait_file ended &&
   { [ "$(screen | sed -n 1,4p)" = "$(printf '%s\n' "" "Error while reading file or file not found!" "" "")" ] ||
     { fail "scrolled text area differs"; screen | head -4 | sed 's/^/    | /'; false; }; } && pass
+
+# A window of two rows has a text area of one row, which no scroll region can hold (VT
+# terminals refuse a region of one row): every line end blanks that row, so the prompt, its
+# answer and the end each leave it blank, with the cursor in row 1.
+for width in 40 10; do
+  begin "a real window of $width x 2: every line end scrolls the one-row text area"
+  lines A 1 18 >PWRD
+  printf 'while [ ! -e go ]; do sleep 0.05; done\n"%s" PWRD\n' "$T" >pane.sh
+  start "$width" 2
+  tm pipe-pane -O "cat >'$DIR/sent'"
+  touch go
+  wait_cursor "0 0 0" && sleep 0.3 && expect_cursor "0 0 0" && tm send-keys y && wait_file ended && {
+    shown=$(screen | tr -d '\n')
+    [ -z "$shown" ] || { fail "the screen is not blank"; screen | sed 's/^/    | /'; }
+    ! grep -qF $'\e[1;1r' sent || fail "a scroll region of one row was sent"
+    [ -z "$shown" ] && ! grep -qF $'\e[1;1r' sent && expect_cursor "0 0 1" && same_settings &&
+      expect_file status '0\n' && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
+  }
+done
+
+# A window that reports 65,535 x 65,535: the clear paints no more than a real screen shows
+# (1,024 rows of 2,048 blanks, about 2 MB), so the prompt comes at once and the run ends.
+begin "a window of 65,535 x 65,535: the clear is bounded and the run ends"
+lines A 1 18 >PWRD
+printf 'while [ ! -e go ]; do sleep 0.05; done\nstty rows 65535 cols 65535\n"%s" PWRD\n' "$T" >pane.sh
+start 80
+tm pipe-pane -O "cat >'$DIR/sent'"
+touch go
+wait_text "$Q" && tm send-keys n && wait_file ended && {
+  sent=$(wc -c <sent)
+  [ "$sent" -le 2200000 ] || fail "the run sent $sent bytes"
+  [ "$sent" -le 2200000 ] && expect_screen "$Q" "Working... please wait..." "Done!" &&
+    expect_cursor "0 3 1" && same_settings && expect_file LEVELLIM.LST "A2${B12}30\r\n" && pass
+}
 
 begin "break keys during a slow conversion change nothing"
 mkfifo feed
@@ -372,6 +442,9 @@ PANE
     tm send-keys Up
     wait_file ended && expect_cursor "0 8 1" && same_settings && expect_file status '0\n' && pass
   }
+else
+  begin "disk full at the ending: the report and the key wait"
+  skip "needs root and a private tmpfs mount"
 fi
 
 finish

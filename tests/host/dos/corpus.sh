@@ -79,7 +79,7 @@ if [ -n "$windows" ] && [ -f "$windows" ] && command -v wine >/dev/null && "$her
   echo "windows: $(( ($(date +%s%N) - started) / 1000000 )) ms"
   hosts+=(windows)
 else
-  echo "NOTE  the Windows build is left out: no Wine or no exe (${windows:-none given})"
+  echo "SKIPPED  the Windows build in the corpus: no Wine or no exe (${windows:-none given})"
 fi
 
 # DOS: every run in one batch of one DOSBox start, the list copied after each.
