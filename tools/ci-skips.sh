@@ -14,9 +14,12 @@ log=$build/Testing/Temporary/LastTest.log
 [ -r "$log" ] || { echo "ci-skips.sh: no ctest log in $build"; exit 1; }
 [ -r "$output" ] || { echo "ci-skips.sh: no ctest output at $output"; exit 1; }
 
-# The one skip by design: a sanitizer build cannot run the lease case that unmounts /proc
-# (the sanitizer's runtime reads it); the release build runs that case.
+# The skips by design: a sanitizer build cannot run the lease case that unmounts /proc (the
+# sanitizer's runtime reads it), and the release build runs that case; and a field-reader row
+# by a vector way that the processor lacks (SSE2, AVX2), which nothing installed can give, and
+# whose rules the scalar way's rows check all the same.
 accepted='^limits: skipped: .*: a sanitizer build needs /proc$'
+accepted+='|^Fields/FieldTable\.[^ ]*_by_(sse2|avx2)( \(Skipped\))?: '
 
 # One "TEST: what" line for each skip: ctest's own list of the tests that did not run, then
 # every line of every test's output (the log keeps all of it) that names a skipped case.
@@ -36,4 +39,4 @@ if grep -Evq "$accepted" <<<"$skips"; then
   echo "ci-skips.sh: $build skipped what CI relies on (above); install what it lacks or run as root"
   exit 1
 fi
-echo "    (each of them skipped by design, and run by another build)"
+echo "    (each of them skipped by design: tools/ci-skips.sh says why)"

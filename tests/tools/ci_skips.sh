@@ -34,8 +34,10 @@ a case skipped inside a passing suite|limits|ok    one\nskipped: two: needs unsh
 a case's SKIPPED line|e2e|SKIPPED  a block device as PWRD: needs root\n|0|SKIPPED in b:\n    e2e: SKIPPED  a block device as PWRD: needs root\n$FAILS\nstatus 1\n
 a GoogleTest case skipped in a suite run as one test|unit|[  SKIPPED ] Console.Draws (0 ms)\n[  SKIPPED ] 1 test, listed below:\n|0|SKIPPED in b:\n    unit: [  SKIPPED ] Console.Draws (0 ms)\n$FAILS\nstatus 1\n
 a suite's exit 77 without a word|dos-smoke||77|SKIPPED in b:\n    dos-smoke (Skipped): did not run\n$FAILS\nstatus 1\n
-the skip by design|limits|skipped: a lease, /proc not mounted: a sanitizer build needs /proc\n|0|SKIPPED in b:\n    limits: skipped: a lease, /proc not mounted: a sanitizer build needs /proc\n    (each of them skipped by design, and run by another build)\nstatus 0\n
+the skip by design|limits|skipped: a lease, /proc not mounted: a sanitizer build needs /proc\n|0|SKIPPED in b:\n    limits: skipped: a lease, /proc not mounted: a sanitizer build needs /proc\n    (each of them skipped by design: tools/ci-skips.sh says why)\nstatus 0\n
 the skip by design in another suite|faults|skipped: a lease: a sanitizer build needs /proc\n|0|SKIPPED in b:\n    faults: skipped: a lease: a sanitizer build needs /proc\n$FAILS\nstatus 1\n
+a vector way the processor lacks|Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2|[  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2 (0 ms)\n|77|SKIPPED in b:\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2 (Skipped): did not run\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2: [  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2 (0 ms)\n    (each of them skipped by design: tools/ci-skips.sh says why)\nstatus 0\n
+the scalar way skipped|Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar|[  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar (0 ms)\n|77|SKIPPED in b:\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar (Skipped): did not run\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar: [  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar (0 ms)\n$FAILS\nstatus 1\n
 ROWS
 
 finish
