@@ -13,11 +13,11 @@
 # inside the tool that it names; PWRD on a write-protected floppy and on an empty drive, the
 # list on an empty drive; no "Abort, Retry, Fail" on the screen and the next batch line run
 # each time; Ctrl-C waiting and Ctrl-Break at the key wait on the console, with the report on a
-# full disk, and Ctrl-Break in a conversion that ends well, then a second run; the version
-# test by VERSION= in CONFIG.SYS; the segment, the Ctrl-Break flag, standard output's device
-# information, the free memory and every interrupt vector the same before and after each
-# run; then the
-# cases that every host shares (tests/e2e/shared_cases.sh), one boot for each call of the tool.
+# full disk, Ctrl-Break in a conversion that ends well, then a second run, and a Ctrl-C
+# waiting to the end of such a conversion; the version test by VERSION= in CONFIG.SYS; the
+# segment, the Ctrl-Break flag, standard output's device information, the free memory and
+# every interrupt vector the same before and after each run; then the cases that every host
+# shares (tests/e2e/shared_cases.sh), one boot for each call of the tool.
 # Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, QEMU or mtools.
 # FREEDOS_KEEP=1 keeps the scratch directory, with every boot's batch, marks and files.
 # shellcheck source-path=SCRIPTDIR
@@ -260,6 +260,12 @@ breaks CB '15:79' $'sendkey ctrl-pause\nsendkey a'        # Ctrl-Break at the ke
   run BR2 'C:\PWRD18'
 } | new_boot BR
 HOLD_DO='sendkey ctrl-pause' boot "$root/BR"
+# A Ctrl-C behind the answer, in a conversion that ends with Done!: it waits in the buffer to
+# the tool's last call, AH=4Ch, which DOS checks as BREAK is on again.
+printf '%s\n' 'C:\SNAPSHOT.COM SNAPSHOT C:\BC.B' CLS 'C:\KEYS.COM 15:79 2E:03' \
+  'C:\TIERSYNC.COM C:\BIG' 'C:\SCRDUMP.COM C:\BC.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\BC.S' |
+  new_boot BC
+boot "$root/BC"
 # The version test: DOS 2.0 is refused with a message, DOS 1.0 without one, 2.10 runs.
 for v in 1.0 2.0 2.10; do
   run V 'C:\PWRD18' | new_boot "v$v"
@@ -403,6 +409,9 @@ begin "Ctrl-Break in the middle of a conversion: Done!, all handed back, no brea
 booted "$root/BR" && on_screen BR BR "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && pass
 begin "the run after it: its output whole, all handed back"
 booted "$root/BR" && ran BR BR2 "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && pass
+
+begin "a Ctrl-C waiting behind the answer, the conversion well: Done!, DOS's ^C at the last call, which goes on; all handed back"
+booted "$root/BC" && on_screen BC BC "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" '^C' && pass
 
 begin "VERSION=1.0: the run ends without a word, no list"
 booted "$root/v1.0" && ran v1.0 V && expect_absent "$root/v1.0/c/LEVELLIM.LST" && pass
