@@ -251,7 +251,9 @@ breaks() {
   HOLD_DO='sendkey spc' HOLD_LATER=$3 boot "$root/$1" '' "$root/$1.img"
 }
 breaks CC '15:79 2E:03' 'sendkey a'                      # a Ctrl-C waits behind the answer
-breaks CB '15:79' $'sendkey ctrl-pause\nsendkey a'        # Ctrl-Break at the key wait
+# Ctrl-Break at the key wait: FreeDOS hands the tool no key for it, so the wait goes on to
+# the next key.
+breaks CB '15:79' $'sendkey ctrl-pause\nsendkey a'
 # A Ctrl-Break pressed in the middle of a conversion that ends with Done! (HOLD.COM holds the
 # loop's first block write until the key), then a second run.
 {
@@ -403,7 +405,7 @@ full_screen() {
 HIT_KEY_LINE='Hit any key to return to system'
 begin "a Ctrl-C waiting from the start, the ending's write-out on a full disk: the report and the key wait run to their end, all handed back"
 booted "$root/CC" && full_screen CC && pass
-begin "Ctrl-Break at the key wait after the report: the wait and the end run as after any key, all handed back"
+begin "Ctrl-Break at the key wait after the report: swallowed, the wait ends at the next key, all handed back"
 booted "$root/CB" && full_screen CB && pass
 begin "Ctrl-Break in the middle of a conversion: Done!, all handed back, no break left pending"
 booted "$root/BR" && on_screen BR BR "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && pass
