@@ -35,6 +35,16 @@ Result device_information(uint16_t handle) {
   return {carry ? ax : dx, carry};
 }
 
+Result set_device_information(uint16_t handle, uint8_t information) {
+  uint16_t ax = 0x4401, dx = information;
+  bool carry;
+  asm volatile(TIERSYNC_INT21
+               : "+a"(ax), "+d"(dx), "=@ccc"(carry), "+b"(handle)
+               :
+               : "ecx", "esi", "edi");
+  return {ax, carry};
+}
+
 bool break_checking() {
   uint16_t ax = 0x3300, dx;
   asm volatile(TIERSYNC_INT21 : "+a"(ax), "=d"(dx) : : "ebx", "ecx", "esi", "edi");

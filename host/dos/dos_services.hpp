@@ -29,6 +29,8 @@ inline constexpr uint16_t kDeviceIsCharacter =
     0x0080;  // else a file; the bits below are a device's
 inline constexpr uint16_t kDeviceConsoleInput = 0x0001;
 inline constexpr uint16_t kDeviceConsoleOutput = 0x0002;
+// Binary (raw) mode: DOS hands a device's bytes through as they are, with no check for ^C.
+inline constexpr uint16_t kDeviceRaw = 0x0020;
 
 // Open modes (AH=3Dh): an access mode or'ed with a sharing mode.
 inline constexpr uint8_t kAccessRead = 0x00;
@@ -55,8 +57,10 @@ struct ExtendedError {
   uint8_t locus = 0;        // CH
 };
 
-Version version();                                       // AX=3000h
-Result device_information(uint16_t handle);              // AX=4400h: DX
+Version version();                           // AX=3000h
+Result device_information(uint16_t handle);  // AX=4400h: DX
+// AX=4401h, DX: a character device's information word (bits 0 to 7; DOS wants DH = 0).
+Result set_device_information(uint16_t handle, uint8_t information);
 bool break_checking();                                   // AX=3300h: DL
 void set_break_checking(bool on);                        // AX=3301h, DL
 FarPtr interrupt_vector(uint8_t number);                 // AH=35h: ES:BX

@@ -1,6 +1,7 @@
 // The DOS start's one failure of its own: too little memory for the tool's data and stack.
 // The start stub (start.S) calls dos_out_of_memory instead of main then.
 #include "core/report.hpp"
+#include "host/dos/break_handler.hpp"
 #include "host/dos/dos_services.hpp"
 #include "host/dos/file_calls.hpp"
 #include "host/dos/process.hpp"
@@ -14,8 +15,9 @@ void write_out(std::string_view text) {
 }  // namespace
 
 // The out-of-memory report at the stub's memory test, and the key wait that follows a report
-// on the console, as at any end after one. Nothing has been taken yet, so nothing needs to be
-// given back. It runs before .bss exists: it touches the stack and read-only data only.
+// on the console, as at any end after one. Only Ctrl-C and Ctrl-Break have been taken yet, by
+// the start stub, and they go back. It runs before .bss exists: it touches the stack and the
+// image's data only.
 extern "C" [[noreturn]] void dos_out_of_memory(uint32_t site) {
   dos::test_version();
   const core::ReportLine line =
@@ -32,5 +34,6 @@ extern "C" [[noreturn]] void dos_out_of_memory(uint32_t site) {
     if (dos::flush_and_read_key() == 0) (void)dos::read_key_no_echo();
     write_out("\r\n");
   }
+  dos_give_back_ctrl_break();
   dos::terminate(0);
 }

@@ -1,11 +1,13 @@
 // The process on DOS: the command tail at PSP:81h, the console test of handles 0 and 1, the
 // Ctrl-Break checking switched off, the critical-error and arithmetic-fault handlers taken
-// for the run, the end by AH=4Ch with code 0, and the host's start. DOS has no requests to end.
+// for the run (Ctrl-C and Ctrl-Break are the start stub's, from before), every one given back
+// at each end, the end by AH=4Ch with code 0, and the host's start. DOS has no requests to end.
 #include "host/dos/process.hpp"
 
 #include <stdint.h>
 
 #include "host/byte_keyboard.hpp"
+#include "host/dos/break_handler.hpp"
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
@@ -19,12 +21,15 @@
 namespace host {
 namespace {
 
+constexpr uint16_t kStandardOutput = 1;
+
 class DosProcess final : public Process {
  public:
-  void start() {
+  void start(const Streams& streams) {
     if (taken_) return;
     break_was_on_ = dos::break_checking();
     dos::set_break_checking(false);
+    if (streams.out != kNoHandle) take_output_device();
     dos::install_critical_error_handler();
     dos::install_divide_error_handler(on_arithmetic_fault);
     taken_ = true;
@@ -41,6 +46,7 @@ class DosProcess final : public Process {
 
   [[noreturn]] void end(int) override {
     give_back();
+    dos_give_back_ctrl_break();
     dos::terminate(0);
   }
 
@@ -50,6 +56,7 @@ class DosProcess final : public Process {
     taken_ = false;
     dos::restore_divide_error_handler();
     dos::restore_critical_error_handler();
+    if (raw_output_) (void)dos::set_device_information(kStandardOutput, output_mode_);
     dos::set_break_checking(break_was_on_);
   }
 
@@ -58,8 +65,25 @@ class DosProcess final : public Process {
   // takes the fault, as it would have without the tool.
   static void on_arithmetic_fault(uint16_t, uint16_t);
 
+  // A device as standard output (the console, mostly) is written in binary mode for the run:
+  // DOS checks for ^C on every cooked write to a device, BREAK on or off, and its break
+  // handling would echo ^C and empty the keyboard's buffer in the middle of the tool's
+  // report. The tool writes no byte that cooked mode would change (TAB, ^Z).
+  void take_output_device() {
+    const dos::Result info = dos::device_information(kStandardOutput);
+    if (info.failed || (info.value & dos::kDeviceIsCharacter) == 0 ||
+        (info.value & dos::kDeviceRaw) != 0) {
+      return;
+    }
+    output_mode_ = static_cast<uint8_t>(info.value);
+    raw_output_ =
+        !dos::set_device_information(kStandardOutput, output_mode_ | dos::kDeviceRaw).failed;
+  }
+
   bool taken_ = false;
   bool break_was_on_ = false;
+  bool raw_output_ = false;
+  uint8_t output_mode_ = 0;  // the device information's low byte before the run
 };
 
 constinit DosProcess g_process;
@@ -67,6 +91,7 @@ constinit DosProcess g_process;
 void DosProcess::on_arithmetic_fault(uint16_t, uint16_t) {
   dos::hand_back_screen();
   g_process.give_back();
+  dos_give_back_breaks();
 }
 
 // PSP:81h up to its CR; at most 127 bytes.
@@ -109,7 +134,7 @@ Host start(int, char**) {
   dos::test_version();
   keep_standard_streams();
   const Streams streams = standard_streams();
-  g_process.start();
+  g_process.start(streams);
   System& sys = dos::system();
   Screen& screen = dos::start_screen();
   Keyboard& keyboard =
@@ -131,10 +156,14 @@ void dos::pause_ms(int ms) {
 void dos::test_version() {
   constexpr uint8_t kLeastMinor = 10;  // DOS 2.10
   const dos::Version v = dos::version();
-  if (v.major <= 1) dos::terminate_old();  // DOS 1.x (0 there) knows neither AH=4Ch nor handles
+  if (v.major <= 1) {
+    dos_give_back_ctrl_break();
+    dos::terminate_old();  // DOS 1.x (0 there) knows neither AH=4Ch nor handles
+  }
   if (v.major == 2 && v.minor < kLeastMinor) {
     static const char kTooOld[] = "Requires DOS 2.10 or later\r\n";
     (void)dos::write(1, kTooOld, sizeof kTooOld - 1);
+    dos_give_back_ctrl_break();
     dos::terminate(0);
   }
 }

@@ -34,6 +34,14 @@ _start:
         popfw
         testw   $0x7000, %ax
         jz      .Lno_386
+        // The tool holds Ctrl-C and Ctrl-Break from before its first DOS call
+        // (break_handler.S); a test program, which links no such handler, leaves them to DOS.
+        .weak   dos_take_breaks
+        movw    $dos_take_breaks, %ax
+        testw   %ax, %ax
+        jz      1f
+        calll   dos_take_breaks
+1:
         // Enough memory for image, .bss and stack? PSP:2 is the segment just past our block.
         movw    2, %ax
         movw    %cs, %dx

@@ -13,9 +13,12 @@
 # conversion's closing; the last-resort report's kind and the call
 # inside the tool that it names; PWRD on a write-protected floppy and on an empty drive, the
 # list on an empty drive; no "Abort, Retry, Fail" on the screen and the next batch line run
-# each time; the version test by VERSION= in CONFIG.SYS; the segment, the Ctrl-Break flag,
-# the free memory and every interrupt vector the same before and after each run; then the
-# cases that every host shares (tests/e2e/shared_cases.sh), one boot for each call of the tool.
+# each time; Ctrl-C waiting and Ctrl-Break at the key wait on the console, with the report on a
+# full disk, Ctrl-Break in a conversion that ends well, then a second run, and a Ctrl-C
+# waiting to the end of such a conversion; the version test by VERSION= in CONFIG.SYS; the
+# segment, the Ctrl-Break flag, standard output's device information, the free memory and
+# every interrupt vector the same before and after each run; then the cases that every host
+# shares (tests/e2e/shared_cases.sh), one boot for each call of the tool.
 # Usage: freedos.sh BUILD-DIR [IMAGE]. Exit 77 without the image, QEMU or mtools.
 # FREEDOS_KEEP=1 keeps the scratch directory, with every boot's batch, marks and files.
 # shellcheck source-path=SCRIPTDIR
@@ -52,7 +55,8 @@ part=@@$((63 * 512))  # mtools' offset of the partition
 # batch, each of its lines preceded by a mark with the line's number) and as B: the floppy
 # image FLOPPY-B, wp:IMAGE write-protected, "empty" a drive without a disk, "none" no B:.
 # With HOLD_DO set, each "HOLD" mark of HOLD.COM has these monitor commands run (the last one
-# sends the key that lets the held call go on). Afterwards DIR/c holds C:'s files, DIR/marks
+# sends the key that lets the held call go on); with HOLD_LATER set too, its lines follow one
+# by one, 1.5 s apart, for keys that must come once the held call has gone on. Afterwards DIR/c holds C:'s files, DIR/marks
 # the marks and DIR/status "done", or "hung at step N" with the text screen in DIR/screen.
 boot() {
   local dir=$1 config=${2:-} floppy=${3:-none} n=0 line
@@ -83,7 +87,7 @@ boot() {
   esac
   # Under a heavy load the kernel now and then hangs in its disk set-up (" - InitDisk"), before
   # the batch has begun: such a boot, which has run nothing of the test, is tried again.
-  local attempt pid tenths held
+  local attempt pid tenths held later_at later
   for attempt in 1 2 3; do
     cp --sparse=always "$disk_template" "$dir/data.img"
     mcopy -s -i "$dir/data.img$part" "$dir/c/"* ::
@@ -100,12 +104,19 @@ boot() {
     pid=$!
     tenths=0
     held=0
+    later=()
     exec 3>"$dir/monitor"
     while kill -0 "$pid" 2>/dev/null && [ $tenths -lt "${BOOT_LIMIT:-600}" ]; do
       [ $attempt -lt 3 ] && [ $tenths -ge 80 ] && [ ! -s "$dir/marks" ] && break
       if [ -n "${HOLD_DO:-}" ] && [ "$(grep -c '^HOLD$' "$dir/marks")" -gt $held ]; then
         held=$((held + 1))
         printf '%s\n' "$HOLD_DO" >&3
+        [ -n "${HOLD_LATER:-}" ] && mapfile -t later <<<"$HOLD_LATER" && later_at=$((tenths + 15))
+      fi
+      if [ ${#later[@]} -gt 0 ] && [ $tenths -ge "$later_at" ]; then
+        printf '%s\n' "${later[0]}" >&3
+        later=("${later[@]:1}")
+        later_at=$((tenths + 15))
       fi
       sleep 0.1
       tenths=$((tenths + 1))
@@ -153,7 +164,7 @@ records() { local _; for _ in $(seq 1 "$1"); do lines F 1 18; done; }
 # TIERSYNC.COM's, so that DOS loads both at the same segment.
 common=$root/common
 mkdir -p "$common"
-cp "$build/TIERSYNC.COM" "$programs"/{MARK,HOLD,SCRDUMP}.COM "$common/"
+cp "$build/TIERSYNC.COM" "$programs"/{MARK,HOLD,SCRDUMP,KEYS}.COM "$common/"
 cp "$programs/PROBE.COM" "$common/SNAPSHOT.COM"
 lines A 1 18 >"$common/PWRD18"
 lines A 1 24 >"$common/PWRD24"
@@ -225,6 +236,40 @@ eject EJ2 40 1 'C:\PWRD24'  # the ending's write-out
 eject EJ3 3E 1 'C:\PWRD24'  # the ending's first close
 eject EJ4 3E 1 'C:\PWRD18'  # the closing at the conversion's end
 eject EJ5 3E 2 'C:\PWRD18'  # the second close, PWRD's on C:
+# Ctrl-C and Ctrl-Break never end the tool through DOS. The kernel looks for ^C in every write
+# to the console (in cooked mode), whether BREAK is on or off, and at the start of every call
+# while it is on; a Ctrl-Break stays pending in the BIOS's break flag until the kernel meets it.
+# B: is a full floppy and the current drive, so the ending's write-out of PWRD24's line fails
+# and the report and the key wait follow on the console, both standard streams being the
+# console. HOLD.COM holds the key wait's flush and read (AX=0C07h) until a space, and the keys
+# of HOLD_LATER come once the wait has begun.
+"$here/make-image.sh" -l 0 "$root/full.img" 1440 >/dev/null
+# breaks NAME KEYS HOLD_LATER: a boot whose run NAME has KEYS waiting at its start.
+breaks() {
+  cp "$root/full.img" "$root/$1.img"
+  printf '%s\n' 'B:' 'C:\HOLD.COM 0C 1' "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.B" CLS "C:\\KEYS.COM $2" \
+    'C:\TIERSYNC.COM C:\PWRD24' "C:\\SCRDUMP.COM C:\\$1.SCR" "C:\\SNAPSHOT.COM SNAPSHOT C:\\$1.S" 'C:' |
+    new_boot "$1"
+  HOLD_DO='sendkey spc' HOLD_LATER=$3 boot "$root/$1" '' "$root/$1.img"
+}
+breaks CC '15:79 2E:03' 'sendkey a'                      # a Ctrl-C waits behind the answer
+# Ctrl-Break at the key wait: FreeDOS hands the tool no key for it, so the wait goes on to
+# the next key.
+breaks CB '15:79' $'sendkey ctrl-pause\nsendkey a'
+# A Ctrl-Break pressed in the middle of a conversion that ends with Done! (HOLD.COM holds the
+# loop's first block write until the key), then a second run.
+{
+  printf '%s\n' 'C:\HOLD.COM 40 1' 'C:\SNAPSHOT.COM SNAPSHOT C:\BR.B' CLS 'C:\KEYS.COM 15:79' \
+    'C:\TIERSYNC.COM C:\BIG' 'C:\SCRDUMP.COM C:\BR.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\BR.S'
+  run BR2 'C:\PWRD18'
+} | new_boot BR
+HOLD_DO='sendkey ctrl-pause' boot "$root/BR"
+# A Ctrl-C behind the answer, in a conversion that ends with Done!: it waits in the buffer to
+# the tool's last call, AH=4Ch, which DOS checks as BREAK is on again.
+printf '%s\n' 'C:\SNAPSHOT.COM SNAPSHOT C:\BC.B' CLS 'C:\KEYS.COM 15:79 2E:03' \
+  'C:\TIERSYNC.COM C:\BIG' 'C:\SCRDUMP.COM C:\BC.SCR' 'C:\SNAPSHOT.COM SNAPSHOT C:\BC.S' |
+  new_boot BC
+boot "$root/BC"
 # The version test: DOS 2.0 is refused with a message, DOS 1.0 without one, 2.10 runs.
 for v in 1.0 2.0 2.10; do
   run V 'C:\PWRD18' | new_boot "v$v"
@@ -335,6 +380,49 @@ mcopy -n -i "$root/EJ5.img" ::LEVELLIM.LST "$root/EJ5.LST" 2>/dev/null
 booted "$root/EJ5" && ran EJ5 EJ5 "$PROMPT_LINE" "$WORKING_LINE" 'Done!' &&
   expect_lines "$root/EJ5.LST" "A2${B12}A6" && pass
 
+# on_screen DIR NAME ROW...: the run NAME of boot DIR left these rows at the top of the screen
+# and nothing below them, the batch's next lines ran, and the snapshot after it (segment,
+# BREAK, free memory, every vector) is the one from before it.
+on_screen() {
+  local dir=$root/$1 name=$2 rows rest want
+  shift 2
+  want=$(printf '%s|' "$@")
+  if [ ! -e "$dir/c/$name.SCR" ] || [ ! -e "$dir/c/$name.S" ]; then
+    fail "the lines after the run did not run"
+    return 1
+  fi
+  rows=$(tr -d '\r' <"$dir/c/$name.SCR" | sed -n 's/^T//p' | sed 's/ *$//' | head -$# | tr '\n' '|')
+  rest=$(tr -d '\r' <"$dir/c/$name.SCR" | sed -n 's/^T//p' | sed -n "$(($# + 1)),\$p" | tr -d ' \n')
+  if [ "$rows" != "$want" ]; then
+    fail "screen rows: $rows"
+  elif [ -n "$rest" ]; then
+    fail "more on the screen below: $rest"
+  elif ! cmp -s "$dir/c/$name.B" "$dir/c/$name.S"; then
+    fail "the snapshot differs after the run:"
+    diff "$dir/c/$name.B" "$dir/c/$name.S" | grep '^[<>]' | head -8 | sed 's/^/    /'
+  else
+    return 0
+  fi
+  return 1
+}
+# The screen of a run on the full B:, to the key wait and the line end after its key.
+full_screen() {
+  on_screen "$1" "$1" "$PROMPT_LINE" "$WORKING_LINE" '' "$ERROR_LINE" '' \
+    "Disk full$REPORT_AT$(value_of "$root/$1/c/$1.B" SEGMENT):$write_site" '' "$HIT_KEY_LINE"
+}
+HIT_KEY_LINE='Hit any key to return to system'
+begin "a Ctrl-C waiting from the start, the ending's write-out on a full disk: the report and the key wait run to their end, all handed back"
+booted "$root/CC" && full_screen CC && pass
+begin "Ctrl-Break at the key wait after the report: swallowed, the wait ends at the next key, all handed back"
+booted "$root/CB" && full_screen CB && pass
+begin "Ctrl-Break in the middle of a conversion: Done!, all handed back, no break left pending"
+booted "$root/BR" && on_screen BR BR "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && pass
+begin "the run after it: its output whole, all handed back"
+booted "$root/BR" && ran BR BR2 "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" && pass
+
+begin "a Ctrl-C waiting behind the answer, the conversion well: Done!, DOS's ^C at the last call, which goes on; all handed back"
+booted "$root/BC" && on_screen BC BC "$PROMPT_LINE" "$WORKING_LINE" "$DONE_LINE" '^C' && pass
+
 begin "VERSION=1.0: the run ends without a word, no list"
 booted "$root/v1.0" && ran v1.0 V && expect_absent "$root/v1.0/c/LEVELLIM.LST" && pass
 begin "VERSION=2.0: \"Requires DOS 2.10 or later\", no list"
@@ -392,7 +480,8 @@ printf '\n%d passed, %d failed: the real-kernel cases (%d s)\n\n' "$PASS" "$FAIL
 # input reaches the tool as a file, and /dev/null as an empty one: reading NUL gives a byte
 # every time on FreeDOS.
 cp "$programs/INPOS.COM" "$common/"
-rm -f "$common/BIG" "$common/PWRD18" "$common/PWRD24" "$common/SCRDUMP.COM" "$common/SNAPSHOT.COM"
+rm -f "$common/BIG" "$common/PWRD18" "$common/PWRD24" "$common/SCRDUMP.COM" "$common/SNAPSHOT.COM" \
+  "$common/KEYS.COM"
 mkdir -p "$root/t"
 T() {
   local offset dir name

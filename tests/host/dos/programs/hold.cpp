@@ -1,7 +1,8 @@
 // HOLD.COM FUNCTION COUNT: stays resident with a hook on INT 21h that holds the COUNT-th call of
 // FUNCTION (AH, hexadecimal; COUNT hexadecimal, from 1) by TIERSYNC.COM on a handle of 5 or more
-// until a key comes, after a mark on QEMU's debug port, so that a test on a real DOS kernel can
-// take a disk out of its drive at that exact call (freedos.sh). Exit code 2 for bad arguments.
+// (any call of a character function, below 0Dh) until a key comes, after a mark on QEMU's debug
+// port, so that a test on a real DOS kernel can take a disk out of its drive at that exact call
+// (freedos.sh). Exit code 2 for bad arguments.
 #include "host/dos/dos_services.hpp"
 #include "host/dos/far_memory.hpp"
 #include "tests/host/dos/programs/resident.hpp"

@@ -1,5 +1,6 @@
 // HOLD.COM's hook on INT 21h: before the hold_left-th call of function hold_function on a
-// handle of 5 or more (a file it opened, not a standard handle) made by the program named
+// handle of 5 or more (a file it opened, not a standard handle; a character function, below
+// 0Dh, takes no handle and is held whatever BX holds) made by the program named
 // TIERSYNC (the name in its memory block's header, DOS 4 or later), it writes "HOLD" and a line
 // end to port E9h (QEMU's debug console) and waits for a key through the BIOS; then, and for
 // every other call, it jumps to the handler before it. The host changes the machine meanwhile
@@ -10,8 +11,11 @@
 hold_hook:
         cmpb    %cs:hold_function, %ah
         jne     .Lchain
+        cmpb    $0x0d, %ah
+        jb      1f
         cmpw    $5, %bx
         jb      .Lchain
+1:
         cmpw    $0, %cs:hold_left
         je      .Lchain
         pushw   %ax

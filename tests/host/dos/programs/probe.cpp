@@ -16,7 +16,8 @@
 //   SHAPE SS EE     sets the cursor's shape: first and last scan line (hexadecimal)
 //   STATE           its own segment and DOS's Ctrl-Break checking flag
 //   SNAPSHOT        what a program must leave as it found it: its segment, the Ctrl-Break
-//                   flag, the largest free memory block and all 256 interrupt vectors
+//                   flag, standard output's device information (the console's binary mode),
+//                   the largest free memory block and all 256 interrupt vectors
 //   FILL FROM TO    fills the offsets FROM to TO of its segment past its own block with A5h
 //   STACK FROM TO   run after FILL and another program loaded at the same place: how far
 //                   below TO that program changed the filling (its stack's deepest use)
@@ -421,6 +422,7 @@ void fill_above(const char* from_word, const char* to_word) {
 void snapshot(OutFile& out) {
   out.text("SEGMENT ").hex(dos::own_segment(), 4).line();
   out.text("BREAK ").decimal(dos::break_checking() ? 1 : 0).line();
+  out.text("OUTPUT ").hex(dos::device_information(1).value, 4).line();
   uint16_t ax = 0x4800, bx = 0xFFFF;  // more than there is: BX becomes the largest block
   asm volatile(TIERSYNC_INT(0x21) : "+a"(ax), "+b"(bx) : : "ecx", "edx", "esi", "edi", "cc");
   out.text("FREE ").hex(bx, 4).line();
