@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/screen.hpp"
-#include "host/system.hpp"
+#include "host/seam/screen.hpp"
+#include "host/seam/system.hpp"
 
 namespace app {
 

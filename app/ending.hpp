@@ -8,7 +8,7 @@
 #include "app/console.hpp"
 #include "convert/conversion.hpp"
 #include "core/failure.hpp"
-#include "host/host.hpp"
+#include "host/seam/host.hpp"
 
 namespace app {
 

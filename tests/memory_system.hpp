@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace testing_support {
 

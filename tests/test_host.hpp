@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/failure.hpp"
-#include "host/host.hpp"
+#include "host/seam/host.hpp"
 #include "signalled.hpp"
 
 namespace testing_support {

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "host/byte_keyboard.hpp"
+#include "host/common/byte_keyboard.hpp"
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
@@ -13,8 +13,8 @@
 #include "host/dos/keyboard.hpp"
 #include "host/dos/screen.hpp"
 #include "host/dos/system.hpp"
-#include "host/host.hpp"
-#include "host/limits.hpp"
+#include "host/seam/host.hpp"
+#include "host/common/dos_limits.hpp"
 
 namespace host {
 namespace {

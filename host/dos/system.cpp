@@ -10,7 +10,7 @@
 #include "host/dos/file_calls.hpp"
 #include "host/dos/name_shape.hpp"
 #include "host/dos/path.hpp"
-#include "host/limits.hpp"
+#include "host/common/dos_limits.hpp"
 
 namespace host {
 namespace {

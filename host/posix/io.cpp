@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host::posix {
 namespace {

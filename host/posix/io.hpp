@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace host::posix {
 

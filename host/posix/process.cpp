@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/byte_keyboard.hpp"
-#include "host/host.hpp"
+#include "host/common/byte_keyboard.hpp"
+#include "host/seam/host.hpp"
 #include "host/posix/keyboard.hpp"
 #include "host/posix/screen.hpp"
 #include "host/posix/signals.hpp"
 #include "host/posix/system.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "host/posix/io.hpp"
 #include "host/posix/vt.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

@@ -1,8 +1,8 @@
 // The screen on a VT terminal, for the host's start.
 #pragma once
 
-#include "host/host.hpp"
-#include "host/screen.hpp"
+#include "host/seam/host.hpp"
+#include "host/seam/screen.hpp"
 
 namespace host::posix {
 

@@ -11,7 +11,7 @@
 #include <csignal>
 
 #include "host/posix/io.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

@@ -15,7 +15,7 @@
 #include "host/posix/case_search.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/names.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

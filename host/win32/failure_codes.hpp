@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "core/failure.hpp"
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace host::win32 {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/byte_keyboard.hpp"
-#include "host/host.hpp"
-#include "host/requests.hpp"
+#include "host/common/byte_keyboard.hpp"
+#include "host/seam/host.hpp"
+#include "host/common/requests.hpp"
 #include "host/win32/command_line.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/keyboard.hpp"

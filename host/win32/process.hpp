@@ -1,7 +1,7 @@
 // The Windows host's process, for the host's start and for its own tests.
 #pragma once
 
-#include "host/process.hpp"
+#include "host/seam/process.hpp"
 
 namespace host::win32 {
 

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 #include "host/win32/io.hpp"
 
 namespace host::win32 {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 #include "host/win32/failure_codes.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/names.hpp"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host/limits.hpp"
+#include "host/common/dos_limits.hpp"
 
 namespace host {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/failure.hpp"
-#include "host/path.hpp"
+#include "host/seam/path.hpp"
 
 namespace host {
 
