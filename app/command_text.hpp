@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host/common/dos_limits.hpp"
+#include "host_limits.hpp"
 
 namespace app {
 

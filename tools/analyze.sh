@@ -57,5 +57,5 @@ if [ $failed = 1 ] || grep -qE 'warning:|error:' "$build/tidy.log"; then
 fi
 echo "cppcheck"
 cppcheck --enable=warning,performance,portability,style --suppress=useStlAlgorithm \
-  --inline-suppr --error-exitcode=1 --std=c++20 --quiet -I . core app convert host
+  --inline-suppr --error-exitcode=1 --std=c++20 --quiet -I . -I host/posix core app convert host
 echo "analysis clean"

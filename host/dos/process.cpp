@@ -14,7 +14,7 @@
 #include "host/dos/screen.hpp"
 #include "host/dos/system.hpp"
 #include "host/seam/host.hpp"
-#include "host/common/dos_limits.hpp"
+#include "host/dos/host_limits.hpp"
 
 namespace host {
 namespace {

@@ -10,7 +10,7 @@
 #include "host/dos/file_calls.hpp"
 #include "host/dos/name_shape.hpp"
 #include "host/dos/path.hpp"
-#include "host/common/dos_limits.hpp"
+#include "host/dos/host_limits.hpp"
 
 namespace host {
 namespace {
