@@ -2,7 +2,7 @@
 // The start stub (start.S) calls dos_out_of_memory instead of main then.
 #include "core/report.hpp"
 #include "host/dos/dos_services.hpp"
-#include "host/dos/file_calls.hpp"
+#include "host/dos/io.hpp"
 #include "host/dos/process.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
-#include "host/dos/file_calls.hpp"
+#include "host/dos/io.hpp"
 #include "host/dos/keyboard.hpp"
 #include "host/dos/screen.hpp"
 #include "host/dos/system.hpp"
