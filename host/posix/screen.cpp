@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "host/posix/io.hpp"
+#include "host/posix/signals.hpp"
 #include "host/posix/vt.hpp"
 #include "host/common/requests.hpp"
 

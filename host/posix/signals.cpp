@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "host/posix/io.hpp"
+#include "host/posix/screen.hpp"
 #include "host/common/requests.hpp"
 
 namespace host {

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "host/posix/case_search.hpp"
+#include "host/posix/failure_codes.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/names.hpp"
 #include "host/common/requests.hpp"

@@ -11,6 +11,7 @@
 
 #include "host/common/requests.hpp"
 #include "host/win32/io.hpp"
+#include "host/win32/screen.hpp"
 
 namespace host::win32 {
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/win32/io.hpp"
+#include "host/win32/process.hpp"
 #include "host/win32/system.hpp"
 #include "scratch_dir.hpp"
 
