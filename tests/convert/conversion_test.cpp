@@ -6,10 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "app/command_text.hpp"
 #include "core/failure.hpp"
 #include "real_system.hpp"
@@ -48,22 +44,9 @@ TEST(Conversion, WritesTheListInTheCurrentDirectory) {
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "10            5\r\n20            7\r\n");
 }
 
-// A path that names no file, by each host's own rule: on POSIX a drive prefix is a bad name;
-// on Windows it is good, and a drive that does not exist fails at the opening.
-std::string drive_that_names_nothing() {
-#ifdef _WIN32
-  const DWORD drives = GetLogicalDrives();
-  for (char letter = 'Z'; letter >= 'A'; --letter) {
-    if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":\\pwrd";
-  }
-  ADD_FAILURE() << "every drive letter is in use";
-#endif
-  return "c:\\pwrd";
-}
-
 TEST(Conversion, FailuresBeforeTheListOpensLeaveItUntouched) {
   const std::vector<std::string> paths = {"missing", "nodir/pwrd", "adir", "\t",
-                                          drive_that_names_nothing()};
+                                          testing_support::drive_that_names_nothing()};
   for (const std::string& typed : paths) {
     ScratchDir dir;
     std::filesystem::create_directories("adir");
