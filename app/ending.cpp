@@ -53,7 +53,7 @@ void Ending::fail(core::Failure failure) {
 void Ending::key_wait() {
   console_.write_raw("\r\n"sv);
   console_.write_raw(core::kHitAnyKey);
-  if (process_.pause_ms(core::kKeyWaitPauseMs)) end_on_request();
+  if (process_.pause(core::kKeyWaitPause)) end_on_request();
   keyboard_.discard_waiting();
   if (keyboard_.read_key().failure) end_on_request();
   console_.write_raw("\r\n"sv);

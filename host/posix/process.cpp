@@ -24,7 +24,7 @@ namespace {
 
 class PosixProcess final : public Process {
  public:
-  std::optional<FailureKind> pause_ms(int ms) override {
+  std::optional<FailureKind> pause(int ms) override {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {

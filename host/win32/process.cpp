@@ -26,7 +26,7 @@ constexpr ULONGLONG kPauseSliceMs = 50;
 
 class Win32Process final : public Process {
  public:
-  std::optional<FailureKind> pause_ms(int ms) override {
+  std::optional<FailureKind> pause(int ms) override {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
     for (;;) {
       const ULONGLONG now = GetTickCount64();
