@@ -28,8 +28,8 @@ std::string record(const std::string& level, const std::string& limit) {
 // Runs the conversion, and closes what is open as the ending does after a failure.
 std::optional<core::FailureKind> run(const std::string& typed, bool batch_limits = true) {
   convert::Conversion conversion(testing_support::real_system());
-  app::CommandText t;
-  app::derive_command_text(typed, t);
+  app::TypedCommandText t;
+  app::derive_typed_command_text(typed, t);
   const std::optional<core::FailureKind> kind = testing_support::failure_kind_of(
       [&] { conversion.run(t.typed(), t.too_long, batch_limits); });
   if (kind) (void)conversion.close_all();
