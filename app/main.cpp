@@ -1,4 +1,4 @@
-// tiersync: converts a host system's PWRD file into LEVELLIM.LST, the level-limit list. One
+// tiersync: converts the operator's PWRD file into LEVELLIM.LST, the level-limit list. One
 // entry for every host: the host starts, and the run ends the process itself.
 #include "app/run.hpp"
 #include "host/seam/host.hpp"
