@@ -1,9 +1,9 @@
-// Deriving the command text from the command tail.
+// Deriving the typed command text from the command tail.
 #include "app/command_text.hpp"
 
 namespace app {
 
-void derive_command_text(std::string_view tail, CommandText& out) {
+void derive_typed_command_text(std::string_view tail, TypedCommandText& out) {
   std::size_t start = 0;
   while (start < tail.size() && tail[start] == ' ') ++start;  // blanks only, never tabs
   std::size_t end = start;

@@ -26,7 +26,7 @@ std::uint8_t Console::attribute() const {
 // Every operation is kept in the log, then done; a replay does the same entries again. The
 // log holds what any run writes, with room to spare; were it ever full, the run would end with
 // a failure rather than draw a screen without some of its lines.
-void Console::run(Op op, int colour, std::string_view text) {
+void Console::log_and_apply(Op op, int colour, std::string_view text) {
   redraw_if_lost();
   if (logged_ == log_.size() || text.size() > bytes_.size() - bytes_used_) {
     core::signal_failure(FailureKind::kOutOfMemory, Site::kConsoleWrite);
@@ -55,19 +55,19 @@ void Console::redraw_if_lost() {
 }
 
 void Console::clear_screen() {
-  run(Op::kClear, 0, {});
+  log_and_apply(Op::kClear, 0, {});
 }
 
 void Console::set_text_colour(int colour) {
-  run(Op::kColour, colour, {});
+  log_and_apply(Op::kColour, colour, {});
 }
 
 void Console::write_line(std::string_view text) {
-  run(Op::kLine, 0, text);
+  log_and_apply(Op::kLine, 0, text);
 }
 
 void Console::write_raw(std::string_view bytes) {
-  run(Op::kRaw, 0, bytes);
+  log_and_apply(Op::kRaw, 0, bytes);
 }
 
 void Console::apply(const Entry& e) {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/screen.hpp"
-#include "host/system.hpp"
+#include "host/seam/screen.hpp"
+#include "host/seam/system.hpp"
 
 namespace app {
 
@@ -56,7 +56,7 @@ class Console {
 
   std::uint8_t attribute() const;
   void line_end();
-  void run(Op op, int colour, std::string_view text);
+  void log_and_apply(Op op, int colour, std::string_view text);
   void apply(const Entry& e);
   void put_line(std::string_view text);
   void write_redirected(std::string_view text);

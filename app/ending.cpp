@@ -35,12 +35,12 @@ void Ending::last_resort_report(core::Failure failure) {
 
 void Ending::fail(core::Failure failure) {
   if (failure.kind == core::FailureKind::kEndRequested) end_on_request();
-  if (!armed_ || handling_ || !core::is_trappable(failure.kind)) {
-    handling_ = true;
+  if (stage_ != Stage::kArmed || !core::is_trappable(failure.kind)) {
+    begin_ending();
     last_resort_report(failure);
     end_run(true);
   }
-  handling_ = true;
+  begin_ending();
   // A failure while the message is written comes back here, and goes to the report.
   console_.write_line("");
   console_.write_line(kErrorMessage);
@@ -53,7 +53,7 @@ void Ending::fail(core::Failure failure) {
 void Ending::key_wait() {
   console_.write_raw("\r\n"sv);
   console_.write_raw(core::kHitAnyKey);
-  if (process_.pause_ms(core::kKeyWaitPauseMs)) end_on_request();
+  if (process_.pause(core::kKeyWaitPause)) end_on_request();
   keyboard_.discard_waiting();
   if (keyboard_.read_key().failure) end_on_request();
   console_.write_raw("\r\n"sv);
@@ -63,7 +63,7 @@ void Ending::key_wait() {
 // failure of a closing is reported, and the next pass closes what is left: each pass closes
 // at least one file for good, so this ends. True when a closing failed.
 bool Ending::close_files() {
-  closing_ = true;
+  stage_ = Stage::kClosing;
   process_.hold_requests(true);
   bool failed = false;
   while (const std::optional<core::Failure> failure = files_.close_all()) {
@@ -71,12 +71,12 @@ bool Ending::close_files() {
     failed = true;
   }
   process_.hold_requests(false);
-  closing_ = false;
+  stage_ = Stage::kEnding;
   return failed;
 }
 
 void Ending::end_run(bool failure_pending) {
-  handling_ = true;
+  begin_ending();
   failure_pending = close_files() || failure_pending;
   if (process_.pending_request() != 0) finish();
   if (failure_pending && streams_.in_is_console && streams_.out_is_console) key_wait();
@@ -87,10 +87,9 @@ void Ending::end_run(bool failure_pending) {
 // the ending closes the files, requests are held, and end_run acts on one afterwards; one that
 // cuts the finishing short goes straight to the hand-back.
 void Ending::end_on_request() {
-  if (closing_) finish();
-  handling_ = true;
+  if (stage_ == Stage::kClosing) finish();
   // Dying of a request: a closing's failure has no one left to tell.
-  closing_ = true;
+  stage_ = Stage::kClosing;
   process_.hold_requests(true);
   while (files_.close_all()) {
   }
@@ -102,7 +101,7 @@ void Ending::end_on_request() {
 // one that cuts the drawing short included, goes straight to the hand-back, as the terminal
 // may take no output at all.
 void Ending::finish() {
-  closing_ = true;  // nothing that comes now can end the run another way
+  stage_ = Stage::kClosing;  // nothing that comes now can end the run another way
   if (process_.pending_request() == 0) {
     process_.hold_requests(false);
     console_.redraw_if_lost();

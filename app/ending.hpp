@@ -3,12 +3,13 @@
 // one of them ends the process; none returns.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "app/console.hpp"
 #include "convert/conversion.hpp"
 #include "core/failure.hpp"
-#include "host/host.hpp"
+#include "host/seam/host.hpp"
 
 namespace app {
 
@@ -23,7 +24,9 @@ class Ending final : public core::Trap {
   Ending& operator=(const Ending&) = delete;
 
   // From here on every failure goes to the error trap.
-  void arm() { armed_ = true; }
+  void arm() {
+    if (stage_ == Stage::kUnarmed) stage_ = Stage::kArmed;
+  }
 
   // A step failed: a request to end ends the run as it asks; the error trap takes any other
   // failure if it may, else the last-resort report is made. Either way the run ends.
@@ -35,6 +38,18 @@ class Ending final : public core::Trap {
   [[noreturn]] void end_run(bool failure_pending = false);
 
  private:
+  // Where the run is on its way out. Each stage takes over from the one before it; a failure
+  // or a request to end is handled by the stage it meets.
+  enum class Stage : std::uint8_t {
+    kUnarmed,  // before arm(): a failure goes to the last-resort report
+    kArmed,    // the error trap takes a failure that it may
+    kEnding,   // the ending has begun: a further failure goes to the last-resort report
+    kClosing,  // the files are being closed, or the run finishes: a request to end finishes
+  };
+
+  void begin_ending() {
+    if (stage_ < Stage::kEnding) stage_ = Stage::kEnding;
+  }
   [[noreturn]] void end_on_request();
   void last_resort_report(core::Failure failure);
   bool close_files();
@@ -47,9 +62,7 @@ class Ending final : public core::Trap {
   host::Process& process_;
   host::Screen& screen_;
   host::Streams streams_;
-  bool armed_ = false;
-  bool handling_ = false;
-  bool closing_ = false;
+  Stage stage_ = Stage::kUnarmed;
 };
 
 }  // namespace app

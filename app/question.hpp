@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/console.hpp"
-#include "host/keyboard.hpp"
+#include "host/seam/keyboard.hpp"
 
 namespace app {
 

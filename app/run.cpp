@@ -14,8 +14,8 @@ namespace {
 [[noreturn]] void run_sequence(std::string_view tail, Console& console, host::Keyboard& keyboard,
                                convert::Conversion& conversion, Ending& ending) {
   console.clear_screen();
-  CommandText path;
-  derive_command_text(tail, path);
+  TypedCommandText path;
+  derive_typed_command_text(tail, path);
   if (path.empty()) {
     console.set_text_colour(kLightBlue);
     for (std::string_view line : kUsage) console.write_line(line);
@@ -27,7 +27,7 @@ namespace {
   console.write_line(kWorking);
   ending.arm();
   // Derived afresh for the conversion; nothing changes the tail in between.
-  derive_command_text(tail, path);
+  derive_typed_command_text(tail, path);
   conversion.run(path.typed(), path.too_long, uses_batch_limits(*answer));
   console.write_line(kDone);
   console.set_text_colour(kLightGrey);

@@ -9,8 +9,8 @@
 #include "convert/list_writer.hpp"
 #include "convert/pwrd_file.hpp"
 #include "core/failure.hpp"
-#include "host/path.hpp"
-#include "host/system.hpp"
+#include "host/seam/path.hpp"
+#include "host/seam/system.hpp"
 
 namespace convert {
 

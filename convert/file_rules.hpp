@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/failure.hpp"
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace convert {
 

@@ -12,7 +12,7 @@
 
 #include "convert/read_slack.hpp"
 #include "core/failure.hpp"
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace convert {
 

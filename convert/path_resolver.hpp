@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "host/path.hpp"
-#include "host/system.hpp"
+#include "host/seam/path.hpp"
+#include "host/seam/system.hpp"
 
 namespace convert {
 

@@ -5,7 +5,7 @@
 
 #include "convert/field_reader.hpp"
 #include "core/failure.hpp"
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace convert {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace testing_support {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/failure.hpp"
-#include "host/host.hpp"
+#include "host/seam/host.hpp"
 #include "signalled.hpp"
 
 namespace testing_support {
@@ -27,7 +27,7 @@ class TestProcess final : public host::Process {
   int request = 0;  // the request to end that has arrived
   bool held = false;
   bool ended = false;
-  std::optional<core::FailureKind> pause_ms(int) override {
+  std::optional<core::FailureKind> pause(int) override {
     ++pauses;
     return std::nullopt;
   }

@@ -26,7 +26,7 @@ tidy() {
 
 cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTIERSYNC_TESTS=OFF >/dev/null
 : >"$build/tidy.log"
-tidy "$build" core/*.cpp app/*.cpp convert/*.cpp host/*.cpp host/posix/*.cpp
+tidy "$build" core/*.cpp app/*.cpp convert/*.cpp host/common/*.cpp host/posix/*.cpp
 
 # The cross builds compile with GCC; clang-tidy parses with clang, so each compile command gets
 # clang's name for the target, and clang's flag where GCC's has another name (tools/clang-db.py).
@@ -57,5 +57,5 @@ if [ $failed = 1 ] || grep -qE 'warning:|error:' "$build/tidy.log"; then
 fi
 echo "cppcheck"
 cppcheck --enable=warning,performance,portability,style --suppress=useStlAlgorithm \
-  --inline-suppr --error-exitcode=1 --std=c++20 --quiet -I . core app convert host
+  --inline-suppr --error-exitcode=1 --std=c++20 --quiet -I . -I host/posix core app convert host
 echo "analysis clean"

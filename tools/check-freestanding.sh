@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 flags=(-std=c++20 -m16 -march=i386 -Os -ffreestanding -fbuiltin -fno-exceptions -fno-rtti
        -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pie
-       -DTIERSYNC_HOST_DOS -Wall -Wextra -Werror -I.)
+       -Wall -Wextra -Werror -I. -Ihost/dos)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 units=()

@@ -24,7 +24,7 @@ struct CriticalErrorRecord {
 
 inline constexpr uint8_t kCriticalNotDisk = 0x80;     // flags: a character device, or a bad FAT
 inline constexpr uint16_t kCharacterDevice = 0x8000;  // device_attributes
-// code: a write-protected disk, which file_calls.cpp resets
+// code: a write-protected disk, which io.cpp resets
 inline constexpr uint8_t kWriteProtected = 0x00;
 
 // Defined, in zeros, by critical_error.S. clang-tidy 14 takes a declaration without an

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "host/dos/far_memory.hpp"
-#include "host/limits.hpp"
+#include "host/common/dos_limits.hpp"
 
 namespace dos {
 

@@ -1,7 +1,7 @@
 // The keyboard on DOS, for the host's start.
 #pragma once
 
-#include "host/keyboard.hpp"
+#include "host/seam/keyboard.hpp"
 
 namespace dos {
 

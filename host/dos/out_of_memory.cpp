@@ -3,7 +3,7 @@
 #include "core/report.hpp"
 #include "host/dos/break_handler.hpp"
 #include "host/dos/dos_services.hpp"
-#include "host/dos/file_calls.hpp"
+#include "host/dos/io.hpp"
 #include "host/dos/process.hpp"
 
 namespace {
@@ -29,7 +29,7 @@ extern "C" [[noreturn]] void dos_out_of_memory(uint32_t site) {
   if (dos::is_console(0) && dos::is_console(1)) {
     write_out("\r\n");
     write_out(core::kHitAnyKey);
-    dos::pause_ms(core::kKeyWaitPauseMs);
+    dos::idle(core::kKeyWaitPause);
     // A key without a character comes as 00h and its scan code: both belong to the one key.
     if (dos::flush_and_read_key() == 0) (void)dos::read_key_no_echo();
     write_out("\r\n");

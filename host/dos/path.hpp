@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host/limits.hpp"
-#include "host/path.hpp"
-#include "host/system.hpp"
+#include "host/common/dos_limits.hpp"
+#include "host/seam/path.hpp"
+#include "host/seam/system.hpp"
 
 namespace dos {
 

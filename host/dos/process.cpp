@@ -6,17 +6,17 @@
 
 #include <stdint.h>
 
-#include "host/byte_keyboard.hpp"
+#include "host/common/byte_keyboard.hpp"
 #include "host/dos/break_handler.hpp"
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
-#include "host/dos/file_calls.hpp"
+#include "host/dos/io.hpp"
 #include "host/dos/keyboard.hpp"
 #include "host/dos/screen.hpp"
 #include "host/dos/system.hpp"
-#include "host/host.hpp"
-#include "host/limits.hpp"
+#include "host/seam/host.hpp"
+#include "host/dos/host_limits.hpp"
 
 namespace host {
 namespace {
@@ -35,10 +35,9 @@ class DosProcess final : public Process {
     taken_ = true;
   }
 
-  // One pass of idle steps for each millisecond asked; how long a pass takes depends on the
-  // processor.
-  std::optional<FailureKind> pause_ms(int ms) override {
-    dos::pause_ms(ms);
+  // The length counts passes of idle work, not milliseconds.
+  std::optional<FailureKind> pause(int passes) override {
+    dos::idle(passes);
     return std::nullopt;
   }
   void hold_requests(bool) override {}
@@ -144,10 +143,10 @@ Host start(int, char**) {
 
 }  // namespace host
 
-void dos::pause_ms(int ms) {
+void dos::idle(int passes) {
   constexpr int kIdleSteps = 1000;  // one pass of the pause
   volatile int idle_step = 0;       // each idle step stores here, so none is left out
-  for (int pass = 0; pass < ms; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
     for (int step = 0; step < kIdleSteps; ++step) idle_step = step;
   }
   (void)idle_step;

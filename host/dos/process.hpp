@@ -7,8 +7,7 @@ namespace dos {
 // the screen.
 void test_version();
 
-// One pass of idle steps for each millisecond asked; how long a pass takes depends on the
-// processor.
-void pause_ms(int ms);
+// Passes of idle steps, as many as asked; how long a pass takes depends on the processor.
+void idle(int passes);
 
 }  // namespace dos

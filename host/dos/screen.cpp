@@ -9,7 +9,7 @@
 
 #include "host/dos/bios_video.hpp"
 #include "host/dos/far_memory.hpp"
-#include "host/screen.hpp"
+#include "host/seam/screen.hpp"
 
 namespace host {
 namespace {

@@ -1,7 +1,7 @@
 // The screen on DOS: for the host's start, and what its other parts need beyond the seam.
 #pragma once
 
-#include "host/screen.hpp"
+#include "host/seam/screen.hpp"
 
 namespace dos {
 

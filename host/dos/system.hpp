@@ -1,7 +1,7 @@
 // The DOS host's file calls, for the host's start.
 #pragma once
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace dos {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "host/path.hpp"
-#include "host/system.hpp"
+#include "host/seam/path.hpp"
+#include "host/seam/system.hpp"
 
 namespace host::posix {
 

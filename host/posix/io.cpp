@@ -1,4 +1,4 @@
-// errno mapping, file types and the POSIX read and write loops.
+// File types and the POSIX read and write loops.
 #include "host/posix/io.hpp"
 
 #include <poll.h>
@@ -7,7 +7,8 @@
 
 #include <cerrno>
 
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
+#include "host/posix/failure_codes.hpp"
 
 namespace host::posix {
 namespace {
@@ -32,41 +33,6 @@ bool would_block(int err) {
 }
 
 }  // namespace
-
-FailureKind kind_of_errno(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FailureKind::kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-      return FailureKind::kPermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return FailureKind::kFileNotFound;
-    case ENOMEM:
-      return FailureKind::kOutOfMemory;
-    case EIO:
-      return FailureKind::kDeviceIo;
-    case ENXIO:
-    case ENODEV:
-      return FailureKind::kDeviceUnavailable;
-    case ENOMEDIUM:
-      return FailureKind::kDiskNotReady;
-    case EMEDIUMTYPE:
-      return FailureKind::kDiskMedia;
-    case ETIMEDOUT:
-      return FailureKind::kDeviceTimeout;
-    default:
-      return FailureKind::kPathFileAccess;
-  }
-}
 
 FileType type_of_mode(mode_t mode) {
   if (S_ISREG(mode)) return FileType::kFile;

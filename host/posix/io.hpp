@@ -1,17 +1,14 @@
-// The POSIX host's shared pieces: the one table from errno to failure kinds, the read and
-// write loops that every caller on this host uses (EINTR, non-blocking descriptors).
+// The POSIX host's read and write loops that every caller on this host uses (EINTR,
+// non-blocking descriptors), and the file types.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace host::posix {
-
-// The kind that errno stands for.
-FailureKind kind_of_errno(int err);
 
 // Reads up to n bytes. A request to end cuts the read short (kEndRequested); any other EINTR
 // is retried, and a descriptor left non-blocking by an earlier program is waited on with
@@ -28,19 +25,5 @@ Result write_all(int fd, const void* buf, std::size_t n);
 FileType type_of_mode(mode_t mode);
 // What the open descriptor fd is.
 FileType type_of_fd(int fd);
-
-// Async-signal-safe pieces of the terminal for the signal handlers: the emergency restore
-// before a crash ends the process, and, after the process continues, single-key mode again
-// and a note for the screen writer. The latter writes nothing to the terminal, so it can
-// never land between two parts of a sequence that a write left half sent.
-void terminal_emergency_restore();
-void terminal_reapply_mode();
-
-// Clears the mark of a window resize: true when there was one since the last call.
-bool clear_resize();
-
-// Clears the mark of a continue: true when there was one since the last call, and the
-// terminal's cursor, pen, cursor visibility and scroll region may all have been changed.
-bool clear_continued();
 
 }  // namespace host::posix

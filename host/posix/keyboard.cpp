@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-#include "host/byte_keyboard.hpp"
+#include "host/common/byte_keyboard.hpp"
 #include "host/posix/key_decoder.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

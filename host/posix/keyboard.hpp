@@ -1,8 +1,8 @@
 // The keyboard on a VT terminal, for the host's start.
 #pragma once
 
-#include "host/keyboard.hpp"
-#include "host/system.hpp"
+#include "host/seam/keyboard.hpp"
+#include "host/seam/system.hpp"
 
 namespace host::posix {
 

@@ -11,20 +11,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/byte_keyboard.hpp"
-#include "host/host.hpp"
+#include "host/common/byte_keyboard.hpp"
+#include "host/seam/host.hpp"
 #include "host/posix/keyboard.hpp"
 #include "host/posix/screen.hpp"
 #include "host/posix/signals.hpp"
 #include "host/posix/system.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {
 
 class PosixProcess final : public Process {
  public:
-  std::optional<FailureKind> pause_ms(int ms) override {
+  std::optional<FailureKind> pause(int ms) override {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {

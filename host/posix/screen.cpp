@@ -18,8 +18,9 @@
 #include <string_view>
 
 #include "host/posix/io.hpp"
+#include "host/posix/signals.hpp"
 #include "host/posix/vt.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "host/posix/io.hpp"
-#include "host/requests.hpp"
+#include "host/posix/screen.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

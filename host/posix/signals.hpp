@@ -15,4 +15,7 @@ void give_back_signals();
 // Ends the process as the signal sig would: death by that signal.
 [[noreturn]] void die_of(int sig);
 
+// Clears the mark of a window resize: true when there was one since the last call.
+bool clear_resize();
+
 }  // namespace host::posix

@@ -14,9 +14,10 @@
 #include <optional>
 
 #include "host/posix/case_search.hpp"
+#include "host/posix/failure_codes.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/names.hpp"
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

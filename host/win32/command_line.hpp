@@ -1,6 +1,6 @@
 // The command tail on Windows: the raw command line without the program name, as bytes.
 // The command text itself (leading blanks skipped, cut at CR or NUL, a-z upper-cased) is
-// derived from this tail by app::derive_command_text, as on every host.
+// derived from this tail by app::derive_typed_command_text, as on every host.
 #pragma once
 
 #include <cstddef>

@@ -69,4 +69,11 @@ FailureKind kind_from_win32_error(std::uint32_t code) {
   return FailureKind::kDeviceIo;
 }
 
+namespace win32 {
+
+FailureKind last_kind() {
+  return kind_from_win32_error(GetLastError());
+}
+
+}  // namespace win32
 }  // namespace host

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/key_decoder.hpp"
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/byte_keyboard.hpp"
-#include "host/host.hpp"
-#include "host/requests.hpp"
+#include "host/common/byte_keyboard.hpp"
+#include "host/seam/host.hpp"
+#include "host/common/requests.hpp"
 #include "host/win32/command_line.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/keyboard.hpp"
@@ -26,7 +26,7 @@ constexpr ULONGLONG kPauseSliceMs = 50;
 
 class Win32Process final : public Process {
  public:
-  std::optional<FailureKind> pause_ms(int ms) override {
+  std::optional<FailureKind> pause(int ms) override {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
     for (;;) {
       const ULONGLONG now = GetTickCount64();

@@ -9,8 +9,9 @@
 
 #include <atomic>
 
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 #include "host/win32/io.hpp"
+#include "host/win32/screen.hpp"
 
 namespace host::win32 {
 namespace {

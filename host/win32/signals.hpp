@@ -16,4 +16,8 @@ void give_back_signals();
 // handler that waits for the ending is let go, and the system ends the process.
 [[noreturn]] void die_of(int request);
 
+// Files a request to end from the control handler's thread: the console event number plus
+// one.
+void file_request(int request);
+
 }  // namespace host::win32

@@ -1,7 +1,7 @@
 // The Windows host's file calls, for the host's start and for its own tests.
 #pragma once
 
-#include "host/system.hpp"
+#include "host/seam/system.hpp"
 
 namespace host::win32 {
 

@@ -48,7 +48,7 @@ def lsm(version, date, holder):
         ("Version", version),
         ("Entered-date", date),
         ("Description", "Converts PWRD into the level-limit list LEVELLIM.LST"),
-        ("Summary", "Writes Quellgate's LEVELLIM.LST from a host system's PWRD file"),
+        ("Summary", "Writes Quellgate's LEVELLIM.LST from the operator's PWRD file"),
         ("Keywords", "pwrd, levellim, quellgate, level limits, batch limits"),
         ("Author", holder),
         ("Maintained-by", holder),

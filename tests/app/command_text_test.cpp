@@ -15,9 +15,9 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-app::CommandText derive(std::string_view tail) {
-  app::CommandText t;
-  app::derive_command_text(tail, t);
+app::TypedCommandText derive(std::string_view tail) {
+  app::TypedCommandText t;
+  app::derive_typed_command_text(tail, t);
   return t;
 }
 
@@ -35,7 +35,7 @@ class CommandTextTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandTextTable, Derives) {
   const Case& c = GetParam();
-  const app::CommandText t = derive(c.tail);
+  const app::TypedCommandText t = derive(c.tail);
   EXPECT_EQ(upper(t.typed()), c.text) << c.name;
   EXPECT_EQ(t.empty(), c.text.empty()) << c.name;
 }
@@ -53,22 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"only a-z change", "{az}`", "{AZ}`"}),
     testing_support::CaseName());
 
-TEST(CommandText, KeepsTypedSpelling) {
+TEST(TypedCommandText, KeepsTypedSpelling) {
   EXPECT_EQ(derive("  Data/pwrd").typed(), "Data/pwrd");
 }
 
-TEST(CommandText, CutAtNul) {
+TEST(TypedCommandText, CutAtNul) {
   const std::string tail("ab\0cd", 5);
   EXPECT_EQ(derive(tail).typed(), "ab");
 }
 
 // A text longer than the host's limit is kept as too long, never cut to a shorter name; it
 // is not empty, so the question is asked and the opening fails.
-TEST(CommandText, LongerThanTheLimitIsNotCut) {
+TEST(TypedCommandText, LongerThanTheLimitIsNotCut) {
   const std::string fits(host::kMaxCommandText, 'a');
   EXPECT_EQ(derive(fits).typed(), fits);
   EXPECT_FALSE(derive(fits).too_long);
-  const app::CommandText over = derive("  " + fits + "b\r");
+  const app::TypedCommandText over = derive("  " + fits + "b\r");
   EXPECT_TRUE(over.too_long);
   EXPECT_FALSE(over.empty());
 }

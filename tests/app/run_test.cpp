@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "host/byte_keyboard.hpp"
+#include "host/common/byte_keyboard.hpp"
 #include "memory_system.hpp"
 #include "numbered_lines.hpp"
 #include "test_host.hpp"

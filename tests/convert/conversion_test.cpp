@@ -6,10 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "app/command_text.hpp"
 #include "convert/list_writer.hpp"
 #include "core/failure.hpp"
@@ -34,8 +30,8 @@ std::string record(const std::string& level, const std::string& limit) {
 // Runs the conversion, and closes what is open as the ending does after a failure.
 std::optional<core::FailureKind> run(const std::string& typed, bool batch_limits = true) {
   convert::Conversion conversion(testing_support::real_system());
-  app::CommandText t;
-  app::derive_command_text(typed, t);
+  app::TypedCommandText t;
+  app::derive_typed_command_text(typed, t);
   const std::optional<core::FailureKind> kind = testing_support::failure_kind_of(
       [&] { conversion.run(t.typed(), t.too_long, batch_limits); });
   if (kind) (void)conversion.close_all();
@@ -50,22 +46,9 @@ TEST(Conversion, WritesTheListInTheCurrentDirectory) {
   EXPECT_EQ(ScratchDir::read("LEVELLIM.LST"), "10            5\r\n20            7\r\n");
 }
 
-// A path that names no file, by each host's own rule: on POSIX a drive prefix is a bad name;
-// on Windows it is good, and a drive that does not exist fails at the opening.
-std::string drive_that_names_nothing() {
-#ifdef _WIN32
-  const DWORD drives = GetLogicalDrives();
-  for (char letter = 'Z'; letter >= 'A'; --letter) {
-    if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":\\pwrd";
-  }
-  ADD_FAILURE() << "every drive letter is in use";
-#endif
-  return "c:\\pwrd";
-}
-
 TEST(Conversion, FailuresBeforeTheListOpensLeaveItUntouched) {
   const std::vector<std::string> paths = {"missing", "nodir/pwrd", "adir", "\t",
-                                          drive_that_names_nothing()};
+                                          testing_support::drive_that_names_nothing()};
   for (const std::string& typed : paths) {
     ScratchDir dir;
     std::filesystem::create_directories("adir");

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "convert/file_rules.hpp"
+#include "host/posix/failure_codes.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/process.hpp"
 #include "host/posix/system.hpp"

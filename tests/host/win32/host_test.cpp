@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/win32/io.hpp"
+#include "host/win32/process.hpp"
 #include "host/win32/system.hpp"
 #include "scratch_dir.hpp"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "host/byte_keyboard.hpp"
+#include "host/common/byte_keyboard.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/process.hpp"
 #include "host/win32/signals.hpp"

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string tail(reinterpret_cast<const char*>(data), size);
-  app::CommandText t;
-  app::derive_command_text(tail, t);
+  app::TypedCommandText t;
+  app::derive_typed_command_text(tail, t);
   const std::string_view typed = t.typed();
   if (typed.size() > tail.size()) std::abort();
   if (!typed.empty() && typed.front() == ' ') std::abort();

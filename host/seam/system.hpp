@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/failure.hpp"
-#include "host/path.hpp"
+#include "host/seam/path.hpp"
 
 namespace host {
 
@@ -46,13 +46,18 @@ enum class FileType : std::uint8_t {
 class System {
  public:
   // The name under which this host opens the file that the operator typed (the command text
-  // as spelled): its own naming rules, such as a case search of each part or DOS's drives
-  // and current directories. A text that names no file the host can open fails here
-  // (kBadFileName; kFileNotFound for a path longer than the host takes).
+  // as spelled, before the upper-casing): its own naming rules, such as a case search of each
+  // part or DOS's drives and current directories. A text that names no file the host can open
+  // fails here (kBadFileName; kFileNotFound for a path longer than the host takes). The core
+  // reports a failure here as one of opening PWRD, and passes out only to type_of_name and
+  // open_read.
   virtual Result resolve(std::string_view typed, Path& out) = 0;
-  // What the named file is, before it is opened; kUnknown where the host cannot tell.
+  // What the named file is, before it is opened; kUnknown where the host cannot tell. The core
+  // refuses a device or a directory before opening it (opening a device alone may wait), and
+  // asks type_of again once the file is open.
   virtual FileType type_of_name(const char* path) = 0;
-  // Opens an existing file for reading only; nothing is created.
+  // Opens an existing file for reading only; nothing is created. The core closes what it
+  // opened on every path out, a refused file included.
   virtual Result open_read(const char* path) = 0;
   // Opens the list, by its name in the current directory, for writing only, creating it empty
   // if it is missing, and takes the host's hold on it so that a second run cannot write it at
@@ -60,18 +65,23 @@ class System {
   virtual Result open_list(const char* name) = 0;
   // Whether the list, by its name in the current directory, would be the open file h, the
   // way the host knows files: every spelling of the name, and links, count as the same file.
+  // The core asks it with PWRD open and before the list is opened; true ends the run with
+  // nothing opened, created or changed.
   virtual bool is_same_file(Handle h, const char* list_name) = 0;
-  // Whether the open files h and list are one file, the way the host knows files. The list is
-  // asked this once it is open: its name may lead elsewhere by then than when is_same_file
-  // looked, as when a link to h is renamed over it meanwhile.
+  // Whether the open files h and list are one file, the way the host knows files. The core
+  // asks it once the list is open and before anything is cut or written: the list's name may
+  // lead elsewhere by then than when is_same_file looked, as when a link to h is renamed over
+  // it meanwhile. True ends the run with the list closed unchanged.
   virtual bool is_same_open_file(Handle h, Handle list) = 0;
-  // What the open file h is.
+  // What the open file h is. The core asks it after an opening and after a failed or short
+  // call (a failure on a device counts as a device error), and never after the close.
   virtual FileType type_of(Handle h) = 0;
-  // Reads up to n bytes; 0 bytes and no failure is the end of the data. Waits for data that
-  // has not come yet.
+  // Reads up to n bytes; 0 bytes and no failure is the end of the data, and fewer than n is
+  // not. Waits for data that has not come yet.
   virtual Result read(Handle h, void* buf, std::size_t n) = 0;
   // Writes the n bytes, waiting for room as the device asks. Fewer bytes without a failure:
-  // the device took only part of them.
+  // the device took only part of them, which the core judges by what the file is (a full
+  // disk on a file).
   virtual Result write(Handle h, const void* buf, std::size_t n) = 0;
   // Cuts the file to length 0.
   virtual Result cut(Handle h) = 0;

@@ -20,8 +20,12 @@ struct KeyRead {
 
 class Keyboard {
  public:
+  // Waits for one key. The core reads keys only at the batch-limit question, where it drops
+  // every key but Y, y, N and n and takes the end of input for no answer, and at the key wait
+  // after a report, where any key or the end will do. A failure ends the run.
   virtual KeyRead read_key() = 0;
-  // Throws away every key that waits in the console's input.
+  // Throws away every key that waits in the console's input. The core calls it after the
+  // pause before the key wait, so keys already on their way are not taken for the answer.
   virtual void discard_waiting() = 0;
 
  protected:

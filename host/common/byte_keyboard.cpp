@@ -1,5 +1,5 @@
 // Redirected input's byte reading, alike on every host.
-#include "host/byte_keyboard.hpp"
+#include "host/common/byte_keyboard.hpp"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 // one at a time, is a key, so nothing after the answer is consumed.
 #pragma once
 
-#include "host/keyboard.hpp"
-#include "host/system.hpp"
+#include "host/seam/keyboard.hpp"
+#include "host/seam/system.hpp"
 
 namespace host {
 

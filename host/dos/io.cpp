@@ -1,6 +1,6 @@
 // Judging a DOS file call: the critical-error record first, then the error code, which DOS 3
 // and later explain further through AH=59h.
-#include "host/dos/file_calls.hpp"
+#include "host/dos/io.hpp"
 
 #include "host/dos/critical_error.hpp"
 #include "host/dos/failure_codes.hpp"

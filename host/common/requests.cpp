@@ -1,5 +1,5 @@
 // The run's request register.
-#include "host/requests.hpp"
+#include "host/common/requests.hpp"
 
 namespace host {
 

@@ -12,8 +12,10 @@ using core::FailureKind;
 
 class Process {
  public:
-  // Waits about ms milliseconds. A request to end cuts the wait short: kEndRequested.
-  virtual std::optional<core::FailureKind> pause_ms(int ms) = 0;
+  // Waits for the length asked: about that many milliseconds on a host with a clock; on DOS,
+  // that many passes of idle work, whose time depends on the processor. A request to end cuts
+  // the wait short: kEndRequested.
+  virtual std::optional<core::FailureKind> pause(int length) = 0;
   // While held, a request to end is only remembered and cuts no call short: the ending
   // finishes its closing first, and then looks at pending_request.
   virtual void hold_requests(bool hold) = 0;

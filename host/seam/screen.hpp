@@ -30,7 +30,8 @@ constexpr ScreenSize usable_size(ScreenSize size) {
 
 class Screen {
  public:
-  // The size the screen has now; 80 x 25 when it is unknown. Never fewer than 2 rows.
+  // The size the screen has now; 80 x 25 when it is unknown. Never fewer than 2 rows. The core
+  // reads it at the start and again when the cells were lost, and draws only within it.
   virtual ScreenSize size() const = 0;
   // Whether the cells were lost since the last question, so the console must draw them again:
   // on POSIX after the process was stopped and continued, when the shell owned the terminal.

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host/limits.hpp"
+#include "host_limits.hpp"
 
 namespace host {
 

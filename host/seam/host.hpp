@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "host/keyboard.hpp"
-#include "host/process.hpp"
-#include "host/screen.hpp"
-#include "host/system.hpp"
+#include "host/seam/keyboard.hpp"
+#include "host/seam/process.hpp"
+#include "host/seam/screen.hpp"
+#include "host/seam/system.hpp"
 
 namespace host {
 
