@@ -1,0 +1,37 @@
+// The web host's start: the command text from the page's field, and the page's services.
+// The page is the console for both streams; there is nothing to redirect.
+#include <cstdint>
+
+#include "host/seam/host.hpp"
+#include "host/web/imports.hpp"
+#include "host/web/system.hpp"
+
+namespace {
+
+// One byte more than the longest command text, so that a longer text is seen as too long.
+char tail_bytes[host::kMaxCommandText + 1];
+
+// The Asyncify pass's save area: where the module's stack of calls is kept while a call
+// waits for the page. Its first two words are the next free byte and the end.
+struct AsyncData {
+  std::uint32_t at;
+  std::uint32_t end;
+  unsigned char stack[16384];
+};
+alignas(8) AsyncData async_data;
+
+}  // namespace
+
+// The save area's address, for the page's script.
+extern "C" __attribute__((export_name("tiersync_async_data"))) AsyncData* tiersync_async_data() {
+  async_data.at = reinterpret_cast<std::uintptr_t>(async_data.stack);
+  async_data.end = reinterpret_cast<std::uintptr_t>(async_data.stack + sizeof async_data.stack);
+  return &async_data;
+}
+
+host::Host host::start(int, char**) {
+  const int size = web_tail(tail_bytes, sizeof tail_bytes);
+  Streams streams{0, 1, true, true};
+  return Host{web::system(),  web::screen(), web::keyboard(),
+              web::process(), streams,       {tail_bytes, static_cast<std::size_t>(size)}};
+}
