@@ -301,3 +301,83 @@ describe('no network', () => {
     assert.ok(!server.requests.includes('/probe'));
   });
 });
+
+describe('without the folder API: a chosen PWRD and a download', () => {
+  let own;
+  const downloads = path.join(scratch, 'downloads');
+  before(async () => {
+    fs.mkdirSync(downloads, { recursive: true });
+    own = await browser.newPage();
+    // As in a browser that lacks the API (Firefox lacks it already).
+    await own.evaluateOnNewDocument(() => {
+      delete Window.prototype.showDirectoryPicker;
+      delete window.showDirectoryPicker;
+    });
+    if (h.BROWSER === 'chromium') {
+      const cdp = await own.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    }
+    await own.goto(server.url);
+    await own.waitForFunction(() => window.tiersync !== undefined);
+  });
+  after(() => own?.close());
+
+  it('the page says why, takes PWRD from the chooser and offers LEVELLIM.LST', async () => {
+    assert.equal(await own.$eval('#folder-row', (e) => e.hidden), true);
+    assert.match(await own.$eval('#why-file', (e) => e.textContent), /File System Access API/);
+    const pwrd = path.join(scratch, 'PWRD');
+    fs.writeFileSync(pwrd, Array.from({ length: 36 }, (_, i) => `A${i + 1}\r\n`).join(''));
+    const chooser = await own.$('#choose-file');
+    await chooser.uploadFile(pwrd);
+    await own.waitForFunction(() => document.getElementById('tail').value === 'PWRD');
+    await own.click('#run');
+    await own.waitForFunction((p) => window.tiersync.cells().rows[0].trimEnd() === p, { polling: 20 }, h.PROMPT);
+    await own.keyboard.press('y');
+    await own.waitForFunction(() => !window.tiersync.running(), { polling: 20 });
+    const rows = (await own.evaluate(() => window.tiersync.cells())).rows.slice(0, 3).map((r) => r.trimEnd());
+    assert.deepEqual(rows, [h.PROMPT, h.WORKING, h.DONE]);
+    assert.equal(await own.$eval('#download-row', (e) => e.hidden), false);
+    assert.equal(await own.$eval('#download', (e) => e.download), 'LEVELLIM.LST');
+    await own.click('#download');
+    const saved = path.join(downloads, 'LEVELLIM.LST');
+    const deadline = Date.now() + 30000;
+    while (!(fs.existsSync(saved) && fs.statSync(saved).size > 0) && Date.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.equal(fs.readFileSync(saved, 'latin1'), `A2${' '.repeat(12)}A6\r\nA20${' '.repeat(12)}A24\r\n`);
+  });
+});
+
+describe('opened straight from the disk', () => {
+  it('the page runs from file://, and offers the folder where the browser has the API', async () => {
+    const own = await browser.newPage();
+    try {
+      await own.goto(`file://${path.resolve(h.PAGE)}`);
+      await own.waitForFunction(() => window.tiersync !== undefined);
+      const folderApi = await own.evaluate(() => typeof window.showDirectoryPicker === 'function');
+      assert.equal(folderApi, h.BROWSER === 'chromium');
+      assert.equal(await own.$eval('#folder-row', (e) => e.hidden), !folderApi);
+      // The usage needs no folder: the run ends before any file call.
+      await own.evaluate(() => window.tiersync.run(null, ''));
+      const rows = (await own.evaluate(() => window.tiersync.cells())).rows;
+      assert.equal(rows[0].trimEnd(), 'Quellgate v1.0 by Tamsrick =)');
+    } finally {
+      await own.close();
+    }
+  });
+});
+
+describe('the README\'s picture', { skip: h.BROWSER !== 'chromium' && 'taken in Chromium' }, () => {
+  it('a run to Done! on the page, as the README shows it', async () => {
+    await page.reload();
+    await page.waitForFunction(() => window.tiersync !== undefined);
+    await h.fillFolder(page, { PWRD: A18 + A18 });
+    await page.type('#tail', 'PWRD');
+    await h.runWithKeys(page, 'PWRD', ['y']);
+    assert.deepEqual(await h.screenLines(page), [h.PROMPT, h.WORKING, h.DONE]);
+    const shot = process.env.TIERSYNC_SCREENSHOT || path.join(scratch, 'page.png');
+    await page.screenshot({ path: shot, fullPage: true });
+    const png = fs.readFileSync(shot);
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+  });
+});
