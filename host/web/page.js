@@ -169,12 +169,14 @@
   }
 
   // ---- The module's imports. Each waiting call gives a promise, or a value at once.
+  // The module's memory never grows, so one view of it serves the whole run.
   let memory = null;
+  let heap = null;
   const utf8 = new TextEncoder();
   const fromUtf8 = new TextDecoder();
-  const bytesAt = (ptr, n) => new Uint8Array(memory.buffer, ptr, n);
+  const bytesAt = (ptr, n) => heap.subarray(ptr, ptr + n);
   function textAt(ptr) {
-    const all = new Uint8Array(memory.buffer);
+    const all = heap;
     let end = ptr;
     while (all[end] !== 0) end++;
     return fromUtf8.decode(all.subarray(ptr, end));
@@ -251,7 +253,7 @@
         const f = open.get(h);
         const give = () => {
           const k = Math.min(n, f.chunk.length - f.at);
-          bytesAt(ptr, k).set(f.chunk.subarray(f.at, f.at + k));
+          heap.set(f.chunk.subarray(f.at, f.at + k), ptr);
           f.at += k;
           return k;
         };
@@ -321,6 +323,7 @@
     const instance = await WebAssembly.instantiate(await compiled, { tiersync: env });
     exports = instance.exports;
     memory = exports.memory;
+    heap = new Uint8Array(memory.buffer);
     const saveArea = exports.tiersync_async_data();
     for (;;) {
       try {

@@ -114,7 +114,7 @@ export async function startRun(page, tail, folderScript = null) {
     window.runEnded = false;
     const folder = script ? await eval(script) : await navigator.storage.getDirectory();
     window.runResult = window.tiersync.run(folder, t).then(
-      (request) => { window.runEnded = true; return request; },
+      (request) => { window.runEndedAt = performance.now(); window.runEnded = true; return request; },
       (e) => { window.runEnded = true; window.runError = String(e); });
   }, tail, folderScript);
 }
