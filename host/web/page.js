@@ -6,10 +6,14 @@
   const ROWS = 25;
   const COLS = 80;
   const LIST_NAME = 'LEVELLIM.LST';
-  // The reads of PWRD are served from one chunk of the file at a time, and the list's bytes
-  // are staged before each write to the browser: a call that suspends costs far more than a
-  // block, so the module waits once a chunk, not once a block.
-  const READ_CHUNK = 1 << 18;
+  // The reads of PWRD are served from one chunk of the file at a time, with the next one read
+  // ahead, and the list's bytes are staged before each write to the browser: a call that
+  // suspends costs far more than a block, so the module waits once a chunk, not once a block.
+  // 20 MB from the key to Done! in Chromium 156, best of 9 (tests/host/web/bench.mjs): 187 ms
+  // with chunks of 256 KiB read one at a time, 105 ms with 1 MiB read ahead, 71 ms with 4 MiB
+  // read ahead (the Linux build: 30 ms). The page holds at most two chunks of PWRD, whatever
+  // its size.
+  const READ_CHUNK = 1 << 22;
   const WRITE_STAGE = 1 << 18;
 
   // The page's error codes (failure_codes.hpp), from the DOMException that a call rejects with.
@@ -161,6 +165,15 @@
   // A call's promise, settled as a count or handle, or as the negative of an error code.
   const settled = (promise) => promise.catch(errorCode);
 
+  // Reads the next chunk of an open PWRD; its failure waits for the read that needs it.
+  function readChunk(f) {
+    const at = f.pos;
+    f.pos = Math.min(at + READ_CHUNK, f.file.size);
+    const chunk = f.file.slice(at, f.pos).arrayBuffer().then((b) => new Uint8Array(b));
+    chunk.catch(() => {});
+    return chunk;
+  }
+
   async function flushStage(f) {
     if (f.used === 0) return;
     const bytes = f.stage.slice(0, f.used);
@@ -258,11 +271,14 @@
           return k;
         };
         if (f.directory) return -ERROR_CODES.TypeMismatchError;
-        if (f.at < f.chunk.length || f.pos >= f.file.size) return give();
-        return settled(f.file.slice(f.pos, f.pos + READ_CHUNK).arrayBuffer().then((b) => {
-          f.chunk = new Uint8Array(b);
+        if (f.at < f.chunk.length || (f.pos >= f.file.size && !f.next)) return give();
+        const next = f.next || readChunk(f);
+        f.next = null;
+        return settled(next.then((b) => {
+          f.chunk = b;
           f.at = 0;
-          f.pos += b.byteLength;
+          // The chunk after it is read while the module converts this one.
+          if (f.pos < f.file.size) f.next = readChunk(f);
           return give();
         }));
       },

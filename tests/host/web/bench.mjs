@@ -1,7 +1,7 @@
 // The page's speed on a large PWRD, against the Linux build on the same file in the same run:
-// from the answer's key to the end of the run, in headless Chromium, best of three each; and
+// from the answer's key to the end of the run, in headless Chromium, the best of ROUNDS each; and
 // the module's memory after the run, which stays what it was at the start.
-// Usage: TIERSYNC_PAGE=build-web/tiersync.html TIERSYNC_LINUX_TOOL=build/tiersync node bench.mjs [MB]
+// Usage: TIERSYNC_PAGE=build-web/tiersync.html TIERSYNC_LINUX_TOOL=build/tiersync node bench.mjs [MB [ROUNDS]]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -9,6 +9,7 @@ import path from 'node:path';
 import * as h from './harness.mjs';
 
 const megabytes = Number(process.argv[2] || 20);
+const ROUNDS = Number(process.argv[3] || 5);
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tiersync-web-bench-'));
 // Records of 18 short lines, as an ordinary PWRD holds them.
 const record = (r) => Array.from({ length: 18 }, (_, f) => `USER${r}-${f + 1}-${'v'.repeat(f % 7)}\r\n`).join('');
@@ -23,7 +24,7 @@ const data = Buffer.from(parts.join(''), 'latin1');
 fs.writeFileSync(path.join(dir, 'PWRD'), data);
 
 const linux = [];
-for (let i = 0; i < 3; i++) {
+for (let i = 0; i < ROUNDS; i++) {
   fs.rmSync(path.join(dir, 'LEVELLIM.LST'), { force: true });
   const t0 = process.hrtime.bigint();
   const run = spawnSync(process.env.TIERSYNC_LINUX_TOOL, ['PWRD'], { cwd: dir, input: 'y' });
@@ -49,7 +50,7 @@ try {
       data.subarray(at, at + (1 << 20)).toString('base64'));
   }
   await page.evaluate(() => window.benchWriter.close());
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < ROUNDS; i++) {
     const before = await page.evaluate(() => window.tiersync.memoryBytes());
     await h.startRun(page, 'PWRD');
     await h.waitRow(page, 1, h.PROMPT);

@@ -231,8 +231,8 @@ async function runFaulty(files, faults) {
   return { list: await h.readFile(page, 'LEVELLIM.LST'), lines: await h.screenLines(page) };
 }
 
-// Over 256 KiB, so that PWRD is read in more than one chunk.
-const BIG = Array.from({ length: 2000 }, (_, r) => Array.from({ length: 18 }, (_, f) => `R${r}F${f + 1}-${'x'.repeat(4)}\r\n`).join('')).join('');
+// Over 4 MiB, so that the page reads PWRD in more than one chunk.
+const BIG = Array.from({ length: 20000 }, (_, r) => Array.from({ length: 18 }, (_, f) => `R${r}F${f + 1}-${'x'.repeat(4)}\r\n`).join('')).join('');
 const FAILED = [h.PROMPT, h.WORKING, '', h.ERROR];
 
 describe('the errors and the old list', () => {
