@@ -367,17 +367,33 @@ describe('opened straight from the disk', () => {
   });
 });
 
-describe('the README\'s picture', { skip: h.BROWSER !== 'chromium' && 'taken in Chromium' }, () => {
-  it('a run to Done! on the page, as the README shows it', async () => {
+describe('the pictures of the README and docs/hosts.md', { skip: h.BROWSER !== 'chromium' && 'taken in Chromium' }, () => {
+  // TIERSYNC_PICTURES: the folder they are written to (tools copy them to docs/images).
+  const pictures = process.env.TIERSYNC_PICTURES || path.join(scratch, 'pictures');
+  before(async () => {
+    fs.mkdirSync(pictures, { recursive: true });
     await page.reload();
     await page.waitForFunction(() => window.tiersync !== undefined);
+  });
+  const isPng = (file) => fs.readFileSync(file).subarray(1, 4).toString() === 'PNG';
+
+  it('the usage screen and the question, as the screen shows them', async () => {
     await h.fillFolder(page, { PWRD: A18 + A18 });
+    await h.runWithKeys(page, '', []);
+    await (await page.$('#screen')).screenshot({ path: path.join(pictures, 'web-usage.png') });
+    await h.startRun(page, 'PWRD');
+    await h.waitRow(page, 1, h.PROMPT);
+    await (await page.$('#screen')).screenshot({ path: path.join(pictures, 'web-question.png') });
+    await page.keyboard.press('y');
+    await h.waitEnded(page);
+    assert.ok(isPng(path.join(pictures, 'web-usage.png')) && isPng(path.join(pictures, 'web-question.png')));
+  });
+
+  it('the whole page after a run to Done!', async () => {
     await page.type('#tail', 'PWRD');
     await h.runWithKeys(page, 'PWRD', ['y']);
     assert.deepEqual(await h.screenLines(page), [h.PROMPT, h.WORKING, h.DONE]);
-    const shot = process.env.TIERSYNC_SCREENSHOT || path.join(scratch, 'page.png');
-    await page.screenshot({ path: shot, fullPage: true });
-    const png = fs.readFileSync(shot);
-    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    await page.screenshot({ path: path.join(pictures, 'web-done.png'), fullPage: true });
+    assert.ok(isPng(path.join(pictures, 'web-done.png')));
   });
 });
