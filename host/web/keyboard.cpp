@@ -1,8 +1,9 @@
 // The keyboard on the page: the script queues one byte for each keystroke that the tool's
 // rules count (a modifier alone and pasted text are none), and the key wait suspends the
 // module until one comes. The page never ends its input.
-#include "host/web/imports.hpp"
-#include "host/web/system.hpp"
+#include "host/web/keyboard.hpp"
+
+#include "host/web/io.hpp"
 
 namespace web {
 namespace {

@@ -1,8 +1,9 @@
 // The screen on the page: a grid of 80 x 25 cells that the page's script draws, each a byte
 // and a PC attribute, as the BIOS video services keep them. The cursor is never drawn while
 // the tool runs; the hand-back shows it where output stopped.
-#include "host/web/imports.hpp"
-#include "host/web/system.hpp"
+#include "host/web/screen.hpp"
+
+#include "host/web/io.hpp"
 
 namespace web {
 namespace {

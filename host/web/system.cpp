@@ -7,7 +7,7 @@
 
 #include "host/posix/case_search.hpp"
 #include "host/web/failure_codes.hpp"
-#include "host/web/imports.hpp"
+#include "host/web/io.hpp"
 
 namespace web {
 namespace {

@@ -1,9 +1,8 @@
-// The page's functions that the web host calls: the script's side of the seam (page.js),
-// imported from the module "tiersync". Texts are pointers into the module's memory; a file
-// call gives a count or a handle (>= 0), or the negative of a page error code
-// (failure_codes.hpp). The calls marked "suspends" may wait on a promise: the build's
-// Asyncify pass unwinds and rewinds the module around them (kSuspendingImports in
-// CMakeLists.txt lists the same names).
+// The layer under the web host: the page's functions that it calls (page.js), imported from
+// the module "tiersync". Texts are pointers into the module's memory; a file call gives a
+// count or a handle (>= 0), or the negative of a page error code (failure_codes.hpp). The calls
+// marked "suspends" may wait on a promise: the build's Asyncify pass unwinds and rewinds the module
+// around them (kSuspendingImports in CMakeLists.txt lists the same names).
 #pragma once
 
 #include <cstdint>
