@@ -33,7 +33,10 @@ TIERSYNC_WEB_IMPORT(pause) void web_pause(int ms);
 // it is the current directory). All suspend except type_of.
 TIERSYNC_WEB_IMPORT(exists) int web_exists(const char* path);
 // The index-th entry name of a directory (in the folder's own order): its length, of which
-// at most cap bytes are copied; -1 past the last entry or when the directory cannot be read.
+// at most cap bytes are copied; kDirEnd past the last entry, kDirUnreadable when the directory
+// cannot be read.
+inline constexpr int kDirEnd = -1;
+inline constexpr int kDirUnreadable = -2;
 TIERSYNC_WEB_IMPORT(dir_entry) int web_dir_entry(const char* dir, int index, char* buf, int cap);
 TIERSYNC_WEB_IMPORT(open_read) int web_open_read(const char* path);
 TIERSYNC_WEB_IMPORT(open_list) int web_open_list(const char* name);

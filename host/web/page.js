@@ -29,6 +29,9 @@
     InvalidStateError: 7,
   };
   const OTHER_ERROR = 8;
+  // The ends of a directory's listing (io.hpp).
+  const DIR_END = -1;
+  const DIR_UNREADABLE = -2;
   const errorCode = (e) => -(ERROR_CODES[e && e.name] || OTHER_ERROR);
   const notFound = () => new DOMException('no such entry', 'NotFoundError');
 
@@ -232,7 +235,7 @@
       exists: (ptr) => walk(textAt(ptr)).then(() => 1, () => 0),
       dir_entry: (ptr, index, buf, cap) => {
         const give = () => {
-          if (index >= listing.names.length) return -1;
+          if (index >= listing.names.length) return DIR_END;
           const bytes = utf8.encode(listing.names[index]);
           bytesAt(buf, Math.min(bytes.length, cap)).set(bytes.subarray(0, cap));
           return bytes.length;
@@ -242,7 +245,7 @@
         return names(dir).then((all) => {
           listing = { dir, names: all };
           return give();
-        }, () => -1);
+        }, () => DIR_UNREADABLE);
       },
       open_read: (ptr) => settled((async () => {
         const entry = await walk(textAt(ptr));

@@ -12,20 +12,28 @@
 namespace web {
 namespace {
 
-using host::FailureKind;
 using host::FileType;
 using host::Handle;
 using host::Result;
 
-// A count or a handle, or the failure that a negative result stands for.
-Result result_of(int value) {
+// What a call into the page gave: the failure that a negative value stands for, or none.
+Result outcome(int value) {
   Result r;
-  if (value < 0) {
-    r.failure = kind_of_page_error(value);
-  } else {
-    r.count = static_cast<std::size_t>(value);
-    r.handle = value;
-  }
+  if (value < 0) r.failure = kind_of_page_error(value);
+  return r;
+}
+
+// An opening's handle, or its failure.
+Result opened(int value) {
+  Result r = outcome(value);
+  if (value >= 0) r.handle = value;
+  return r;
+}
+
+// The bytes that a read or write moved, or its failure.
+Result counted(int value) {
+  Result r = outcome(value);
+  if (value >= 0) r.count = static_cast<std::size_t>(value);
   return r;
 }
 
@@ -42,14 +50,15 @@ class FolderLookups final : public host::posix::Lookups {
 
   bool list_directory(const char* dir, host::posix::NameVisitor& each) override {
     std::array<char, host::kMaxName> name{};
-    int index = 0;
-    for (int size; (size = web_dir_entry(dir, index, name.data(), name.size())) >= 0; ++index) {
+    int size = 0;
+    for (int index = 0; (size = web_dir_entry(dir, index, name.data(), name.size())) >= 0;
+         ++index) {
       // A longer name cannot be the spelling of a part that the host opens.
       if (static_cast<std::size_t>(size) <= name.size()) {
         each.name({name.data(), static_cast<std::size_t>(size)});
       }
     }
-    return index > 0;
+    return size != kDirUnreadable;
   }
 };
 
@@ -65,7 +74,7 @@ class WebSystem final : public host::System {
 
   Result open_read(const char* path) override { return opened(web_open_read(path)); }
 
-  // The list is written through a stream that keeps its old contents until the cut, and it
+  // The list is written through a stream that keeps its old contents until the cut; Chromium
   // holds the file against other writers while it is open.
   Result open_list(const char* name) override { return opened(web_open_list(name)); }
 
@@ -86,22 +95,9 @@ class WebSystem final : public host::System {
     return counted(web_write(static_cast<int>(h), buf, call_size(n)));
   }
 
-  Result cut(Handle h) override { return done(web_cut(static_cast<int>(h))); }
+  Result cut(Handle h) override { return outcome(web_cut(static_cast<int>(h))); }
 
-  Result close(Handle h) override { return done(web_close(static_cast<int>(h))); }
-
- private:
-  static Result opened(int value) {
-    Result r = result_of(value);
-    r.count = 0;
-    return r;
-  }
-  static Result counted(int value) {
-    Result r = result_of(value);
-    r.handle = host::kNoHandle;
-    return r;
-  }
-  static Result done(int value) { return value < 0 ? result_of(value) : Result{}; }
+  Result close(Handle h) override { return outcome(web_close(static_cast<int>(h))); }
 };
 
 }  // namespace
