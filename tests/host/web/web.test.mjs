@@ -175,9 +175,10 @@ describe('the keys', () => {
       document.getElementById('screen').dispatchEvent(paste);
     });
     assert.deepEqual(await h.screenLines(page), [h.PROMPT]);
-    await page.keyboard.press('Y');
+    // N, so that a y that got through would show in the list.
+    await page.keyboard.press('N');
     await h.waitEnded(page);
-    assert.equal((await h.readFile(page, 'LEVELLIM.LST')).toString('latin1'), `A2${' '.repeat(12)}A6\r\n`);
+    assert.equal((await h.readFile(page, 'LEVELLIM.LST')).toString('latin1'), `A2${' '.repeat(12)}30\r\n`);
   });
 
   for (const [key, limit] of [['y', 'A6'], ['Y', 'A6'], ['n', '30'], ['N', '30']]) {
