@@ -425,6 +425,8 @@
       const link = byId('download');
       if (link.href) URL.revokeObjectURL(link.href);
       link.href = URL.createObjectURL(entry.file);
+      link.textContent = `Save LEVELLIM.LST (${entry.file.size} bytes)`;
+      link.dataset.size = String(entry.file.size);
       byId('download-row').hidden = false;
     }
   }

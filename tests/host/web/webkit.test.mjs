@@ -98,11 +98,13 @@ async function runChosen(name, data, keys) {
   const saved = path.join(home, 'LEVELLIM.LST');
   fs.rmSync(saved, { force: true });
   if (await session.script('return document.getElementById("download-row").hidden')) return null;
+  const size = Number(await session.script('return document.getElementById("download").dataset.size'));
   await session.click('#download');
-  for (const deadline = Date.now() + 20000; !fs.existsSync(saved); await sleep(20)) {
+  // The file may appear before all its bytes are in.
+  for (const deadline = Date.now() + 20000; !(fs.existsSync(saved) && fs.statSync(saved).size === size);
+    await sleep(20)) {
     if (Date.now() > deadline) throw new Error('no download');
   }
-  await sleep(100);  // the file appears before its bytes are in
   return fs.readFileSync(saved);
 }
 
