@@ -416,9 +416,8 @@ void fill_above(const char* from_word, const char* to_word) {
     dos::poke8(dos::own_segment(), static_cast<uint16_t>(at), kFillByte);
 }
 
-// How many bytes below TO the program before this one changed: its stack's deepest use,
-// when FILL ran before it and TO is its stack's top.
-// One line each: SEGMENT ssss, BREAK b, FREE pppp (paragraphs), then VECTOR nn ssss:oooo.
+// One line each: SEGMENT ssss, BREAK b, OUTPUT dddd (standard output's device information),
+// FREE pppp (paragraphs), then VECTOR nn ssss:oooo.
 void snapshot(OutFile& out) {
   out.text("SEGMENT ").hex(dos::own_segment(), 4).line();
   out.text("BREAK ").decimal(dos::break_checking() ? 1 : 0).line();
@@ -435,6 +434,8 @@ void snapshot(OutFile& out) {
   }
 }
 
+// How many bytes below TO the program before this one changed: its stack's deepest use,
+// when FILL ran before it and TO is its stack's top.
 void stack_used(OutFile& out, const char* from_word, const char* to_word) {
   uint16_t from, to;
   if (!memory_range(from_word, to_word, from, to)) {
