@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "host/dos/far_memory.hpp"
 #include "host/common/dos_limits.hpp"
+#include "host/dos/far_memory.hpp"
 
 namespace dos {
 

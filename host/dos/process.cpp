@@ -11,12 +11,12 @@
 #include "host/dos/critical_error.hpp"
 #include "host/dos/divide_error.hpp"
 #include "host/dos/dos_services.hpp"
+#include "host/dos/host_limits.hpp"
 #include "host/dos/io.hpp"
 #include "host/dos/keyboard.hpp"
 #include "host/dos/screen.hpp"
 #include "host/dos/system.hpp"
 #include "host/seam/host.hpp"
-#include "host/dos/host_limits.hpp"
 
 namespace host {
 namespace {

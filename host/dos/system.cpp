@@ -7,10 +7,10 @@
 #include <stdint.h>
 
 #include "host/dos/dos_services.hpp"
+#include "host/dos/host_limits.hpp"
 #include "host/dos/io.hpp"
 #include "host/dos/name_shape.hpp"
 #include "host/dos/path.hpp"
-#include "host/dos/host_limits.hpp"
 
 namespace host {
 namespace {

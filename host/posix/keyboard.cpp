@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "host/common/byte_keyboard.hpp"
-#include "host/posix/key_decoder.hpp"
 #include "host/common/requests.hpp"
+#include "host/posix/key_decoder.hpp"
 
 namespace host {
 namespace {

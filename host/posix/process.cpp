@@ -12,12 +12,12 @@
 #include <string>
 
 #include "host/common/byte_keyboard.hpp"
-#include "host/seam/host.hpp"
+#include "host/common/requests.hpp"
 #include "host/posix/keyboard.hpp"
 #include "host/posix/screen.hpp"
 #include "host/posix/signals.hpp"
 #include "host/posix/system.hpp"
-#include "host/common/requests.hpp"
+#include "host/seam/host.hpp"
 
 namespace host {
 namespace {

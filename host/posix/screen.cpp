@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/common/requests.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/signals.hpp"
 #include "host/posix/vt.hpp"
-#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "host/posix/screen.hpp"
 #include "host/common/requests.hpp"
+#include "host/posix/screen.hpp"
 
 namespace host {
 namespace {

@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <optional>
 
+#include "host/common/requests.hpp"
 #include "host/posix/case_search.hpp"
 #include "host/posix/failure_codes.hpp"
 #include "host/posix/io.hpp"
 #include "host/posix/names.hpp"
-#include "host/common/requests.hpp"
 
 namespace host {
 namespace {

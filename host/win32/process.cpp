@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/common/byte_keyboard.hpp"
-#include "host/seam/host.hpp"
 #include "host/common/requests.hpp"
+#include "host/seam/host.hpp"
 #include "host/win32/command_line.hpp"
 #include "host/win32/io.hpp"
 #include "host/win32/keyboard.hpp"

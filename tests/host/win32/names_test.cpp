@@ -1,8 +1,9 @@
 // The Windows bad-name rule.
+#include "host/win32/names.hpp"
+
 #include <gtest/gtest.h>
 
 #include "case_name.hpp"
-#include "host/win32/names.hpp"
 
 namespace {
 
