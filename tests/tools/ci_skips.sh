@@ -38,6 +38,9 @@ the skip by design|limits|skipped: a lease, /proc not mounted: a sanitizer build
 the skip by design in another suite|faults|skipped: a lease: a sanitizer build needs /proc\n|0|SKIPPED in b:\n    faults: skipped: a lease: a sanitizer build needs /proc\n$FAILS\nstatus 1\n
 a vector way the processor lacks|Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2|[  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2 (0 ms)\n|77|SKIPPED in b:\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2 (Skipped): did not run\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2: [  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_avx2 (0 ms)\n    (each of them skipped by design: tools/ci-skips.sh says why)\nstatus 0\n
 the scalar way skipped|Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar|[  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar (0 ms)\n|77|SKIPPED in b:\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar (Skipped): did not run\n    Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar: [  SKIPPED ] Fields/FieldTable.SplitsAndTakesValues/empty_data_by_scalar (0 ms)\n$FAILS\nstatus 1\n
+a browser test's group skipped|web-chromium|ok 1 - the corpus # SKIP no Linux build\n  ---\nok 2 - the screens\n|0|SKIPPED in b:\n    web-chromium: ok 1 - the corpus # SKIP no Linux build\n$FAILS\nstatus 1\n
+a browser test's case skipped in a group|web-firefox|ok 1 - keys\n    ok 3 - F1 # SKIP no key\n|0|SKIPPED in b:\n    web-firefox:     ok 3 - F1 # SKIP no key\n$FAILS\nstatus 1\n
+the pictures, taken in Chromium alone|web-firefox|ok 8 - the pictures of the README and docs/hosts.md # SKIP taken in Chromium\n|0|SKIPPED in b:\n    web-firefox: ok 8 - the pictures of the README and docs/hosts.md # SKIP taken in Chromium\n    (each of them skipped by design: tools/ci-skips.sh says why)\nstatus 0\n
 ROWS
 
 finish
