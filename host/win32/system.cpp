@@ -110,8 +110,8 @@ class WindowsSystem final : public System {
     return id_of_name(list_name) == open_file;
   }
 
-  // Once both are open: a list whose ID cannot be read (a device) is not a file with an ID,
-  // and the PWRD that has none has already been refused, but as a pipe, by is_same_file.
+  // Once both are open: a list whose ID cannot be read (a device) is no file that PWRD can be,
+  // and a PWRD without one is a pipe by now, as is_same_file refused every other.
   bool is_same_open_file(Handle h, Handle list) override {
     const std::optional<FileId> open_file = id_of(native(h));
     return open_file && id_of(native(list)) == open_file;
