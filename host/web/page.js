@@ -126,10 +126,12 @@
   let nextHandle = 3;  // 0 and 1 are the console's streams
   let listing = { dir: null, names: [] };
 
-  // The entry that a path names: the folder itself, a file or a directory.
+  // The entry that a path names: the folder itself, a file or a directory. A path that ends in
+  // a separator names a directory, as on Linux, so a file named so is not opened.
   async function walk(path) {
     const dirs = [folder];
     const parts = path.split('/').filter((p) => p !== '' && p !== '.');
+    const directory = path.endsWith('/');
     for (let i = 0; i < parts.length; i++) {
       const part = parts[i];
       const here = dirs[dirs.length - 1];
@@ -138,7 +140,7 @@
         dirs.pop();
         continue;
       }
-      if (i < parts.length - 1) {
+      if (i < parts.length - 1 || directory) {
         dirs.push(await here.getDirectoryHandle(part));
         continue;
       }

@@ -38,6 +38,10 @@ export const SHARED_CASES = [
     keys: ['Y'], input: 'Y' },
   { name: 'list is a directory: the error', files: { PWRD: lines('A', 1, 18), 'LEVELLIM.LST': {} }, tail: 'PWRD' },
   { name: 'case search of each part', files: { Sub: { pwrd: lines('B', 1, 18) } }, tail: 'SUB/PWRD' },
+  // A trailing separator names a directory: a file named so is not opened.
+  ...['PWRD/', 'Sub/', 'sub/pwrd/'].map((tail) => (
+    { name: `${tail} names a directory: the error, no list`,
+      files: { PWRD: lines('A', 1, 18), Sub: { pwrd: lines('B', 1, 18) } }, tail })),
 ];
 
 // A small seeded generator (mulberry32), so that the files are the same on every run.
