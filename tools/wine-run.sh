@@ -22,4 +22,8 @@ if [ ! -f "$WINEPREFIX/.tiersync-booted" ]; then
 fi
 
 [ $# -gt 0 ] || exit 0  # with no program: just make the prefix
+# A server that outlives the gaps between runs. With Wine's default of 3 s an idle server
+# ends between two cases, and a run that starts while it ends fails with "recvmsg:
+# Connection reset by peer". Exit status 2: a server is running already.
+wineserver -p30 || [ $? -eq 2 ]
 exec wine "$@"
