@@ -119,22 +119,21 @@ lines A 1 18 >PWRD
 printf 'y' | T "PWRD  " >out
 expect_file out "$PROMPT$WORKING$DONE" && expect_file LEVELLIM.LST "A2${B12}A6\r\n" && pass
 
-# Windows: a named pipe has no file ID, but it is not a device and can never be the list.
-begin "a named pipe as PWRD converts"
-lines N 1 36 >served
-printf 'y' | "$WINE_RUN" "$PROBE" "serve:tiersync-$$:served" start end:20000 status -- \
-  "$(win_path "$TOOL")" "\\\\.\\pipe\\tiersync-$$" >out
-expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
-  expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
-
-# Windows: a server that goes on to its next client writes, flushes, disconnects and closes;
-# the read after the data then fails as "pipe not connected", which is the end of the data.
-begin "a named pipe whose server disconnects after the data converts"
-lines N 1 36 >served
-printf 'y' | "$WINE_RUN" "$PROBE" "serve-disconnect:tiersync-d-$$:served" start end:20000 status -- \
-  "$(win_path "$TOOL")" "\\\\.\\pipe\\tiersync-d-$$" >out
-expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
-  expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
+# Windows: a named pipe has no file ID, but it is not a device and can never be the list. A
+# server that goes on to its next client writes, flushes, disconnects and closes; the read
+# after the data then fails as "pipe not connected", which is the end of the data.
+# Each row: case | the probe's serving step | the pipe's name.
+while IFS='|' read -r name step pipe; do
+  begin "$name"
+  lines N 1 36 >served
+  printf 'y' | "$WINE_RUN" "$PROBE" "$step:$pipe:served" start end:20000 status -- \
+    "$(win_path "$TOOL")" "\\\\.\\pipe\\$pipe" >out
+  expect_file out "$PROMPT$WORKING${DONE}status 0\n" &&
+    expect_file LEVELLIM.LST "N2${B12}N6\r\nN20${B12}N24\r\n" && pass
+done <<ROWS
+a named pipe as PWRD converts|serve|tiersync-$$
+a named pipe whose server disconnects after the data converts|serve-disconnect|tiersync-d-$$
+ROWS
 
 # Windows: a file that another process has mapped into memory cannot be cut (SetEndOfFile
 # fails with ERROR_USER_MAPPED_FILE). The cut before the first block fails: the error, and the
