@@ -14,8 +14,8 @@ namespace core {
 
 inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 // Pause before the key wait of a last-resort report, so keys already on their way are
-// discarded rather than taken as the answer to it: 200 ms, or on DOS 200 passes of idle work
-// (Process::pause).
+// discarded rather than taken as the answer to it: a length in the host's pause units, about
+// 200 ms where the host has a clock (Process::pause says what a unit is).
 inline constexpr int kKeyWaitPause = 200;
 
 std::string_view failure_text(FailureKind kind);
